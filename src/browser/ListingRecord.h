@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One archive entry as the browser shows it. A plain value: a browser listing
+// of 250,000 entries must stay well below 150 MB, so the texts are implicitly
+// shared QStrings (fullPathBy7z normally shares fullPath's data, every record
+// of one archive shares pathOfCompressionFile, and siblings share parentPath)
+// and the date is a QDateTime in local time, which Qt keeps inline.
+struct ListingRecord
+{
+    // "/" + path inside the archive, never ending in "/"; for an entry of a
+    // nested archive the nested archive's own path comes first
+    // (/docs/inner.zip/readme.txt). The record's key in the listing.
+    QString fullPath;
+    // fullPath without its last component; "/" at the root.
+    QString parentPath;
+    // The entry as 7-Zip spells it, with a leading "/". Differs from fullPath
+    // only for zip names that minizip and 7-Zip decode differently.
+    QString fullPathBy7z;
+    // Uncompressed size; 0 when unknown and for synthesized folders. The
+    // tree may store a folder's computed total here.
+    quint64 size = 0;
+    // Modification time; the time of listing when the source gives none.
+    QDateTime modificationDate;
+    // Absolute path of the archive file the entry was listed from (for a
+    // nested archive: its extracted copy in the browser temporary folder).
+    QString pathOfCompressionFile;
+    bool isDir = false;
+    // Not a folder, and the extension is one of openableArchiveExtensions().
+    bool isCanOpenCompressionPackage = false;
+    // Set by the browser once a nested archive's records are merged in.
+    bool isDecompressed = false;
+};
+
+// The browser listing: fullPath -> record. Its order carries no meaning.
+using ArchiveListing = QHash<QString, ListingRecord>;
+
+// Keys of a listing grouped by parentPath (children in no particular order),
+// for a tree that needs the children of a folder without scanning the whole
+// listing. Built on demand; rebuild after changing the listing.
+inline QHash<QString, QStringList> listingIndexByParentPath(const ArchiveListing &listing)
+{
+    QHash<QString, QStringList> index;
+    index.reserve(listing.size() / 4 + 1);
+    for (auto it = listing.cbegin(); it != listing.cend(); ++it)
+        index[it->parentPath].append(it.key());
+    return index;
+}
+
+// The nine extensions whose entries the browser can open as nested archives
+// (exact, case-sensitive comparison).
+inline const QStringList &openableArchiveExtensions()
+{
+    static const QStringList extensions{QStringLiteral("zip"), QStringLiteral("rar"),
+                                        QStringLiteral("7z"),  QStringLiteral("iso"),
+                                        QStringLiteral("cdi"), QStringLiteral("bin"),
+                                        QStringLiteral("nrg"), QStringLiteral("mdf"),
+                                        QStringLiteral("tar")};
+    return extensions;
+}
+
+// Suffix the browser gives an extracted nested archive once it has been
+// listed, so that a folder of the archive's own name can sit beside it.
+inline constexpr QLatin1String nestedArchiveSuffix{"_VexnaTempCompressFile"};
