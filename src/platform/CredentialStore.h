@@ -32,16 +32,18 @@ public:
     };
 
     explicit CredentialStore(const QString &service = QStringLiteral(VEXNA_BUNDLE_ID));
+    virtual ~CredentialStore() = default;
 
     // The application's own store (service = VEXNA_BUNDLE_ID).
     static CredentialStore &standard();
 
     QString service() const { return m_service; }
 
-    Reply read(const QString &name) const;
-    Reply write(const QString &name, const QString &secret);
+    // Virtual so that tests can stand in a keyring that fails.
+    virtual Reply read(const QString &name) const;
+    virtual Reply write(const QString &name, const QString &secret);
     // Removing an item that does not exist is Ok.
-    Reply remove(const QString &name);
+    virtual Reply remove(const QString &name);
 
     // The password book: one item holding every entry, in order (a JSON array).
     static QString passwordBookItemName() { return QStringLiteral("passwordBook"); }
