@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <cstdio>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,14 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("SharedHelpers", text);
+}
+
+// C printf rounding (half to even on exact halves), which Qt's own formatter does not follow.
+QString cFormat(const char *format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return QString::fromLatin1(buffer);
 }
 
 } // namespace
@@ -78,13 +87,13 @@ bool containsChineseCharacters(const QString &text)
 QString formattedFileSize(double x)
 {
     if (x > 1000000000.0)
-        return QString::asprintf("%.1f GB", x / 1e9);
+        return cFormat("%.1f GB", x / 1e9);
     if (x > 1000000.0)
-        return QString::asprintf("%.1f MB", x / 1e6);
+        return cFormat("%.1f MB", x / 1e6);
     if (x > 1000.0)
-        return QString::asprintf("%.1f KB", x / 1000.0);
+        return cFormat("%.1f KB", x / 1000.0);
     if (x > 0)
-        return QString::asprintf("%.f ", x) + tr("bytes");
+        return cFormat("%.f ", x) + tr("bytes");
     return tr("Zero bytes");
 }
 
@@ -100,9 +109,9 @@ QVariantMap sizeDisplayDictionary(float x)
         } else {
             unit = QStringLiteral("GB");
         }
-        display = QString::asprintf("%.2f", double(y));
+        display = cFormat("%.2f", double(y));
     } else {
-        display = QString::asprintf("%.1f", double(x));
+        display = cFormat("%.1f", double(x));
         unit = QStringLiteral("MB");
     }
     return {{QStringLiteral("DisplaySize"), display}, {QStringLiteral("Unit"), unit}};
@@ -249,8 +258,10 @@ bool ownerOrWritable(const QString &path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
+    // getpwuid() answers in a static buffer: copy the name before the next call.
     const passwd *owner = getpwuid(st.st_uid);
-    if (owner && QString::fromLocal8Bit(owner->pw_name) == loginName())
+    const QString ownerName = owner ? QString::fromLocal8Bit(owner->pw_name) : QString();
+    if (!ownerName.isEmpty() && ownerName == loginName())
         return true;
     static const char *const letters[] = {"---", "--x", "-w-", "-wx", "r--", "r-x", "rw-", "rwx"};
     const QString text = QLatin1String(letters[(st.st_mode >> 3) & 7]) +
