@@ -3,6 +3,12 @@
 #include "archive/ArchiveBackend.h"
 #include "archive/ArchiveDelegate.h"
 #include "archive/ArchiveError.h"
+#include "archive/LibarchiveBackend.h"
+#include "archive/SevenZipBackend.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <dirent.h>
 
 #include <QFileInfo>
 
@@ -33,10 +39,103 @@ std::unique_ptr<ArchiveReader> ArchiveReader::open(const QString &path, ArchiveD
     reader->m_path = QFileInfo(path).absoluteFilePath();
     reader->m_sevenZip = sevenZipProgram;
     reader->m_delegate = delegate;
-    reader->m_volumes = {reader->m_path};
+    reader->scanVolumes();
+    if (!QFileInfo(reader->m_path).isFile()) {
+        if (error)
+            *error = ArchiveError::OpenError;
+        return nullptr;
+    }
+    int code = ArchiveError::UnknownFormat;
+    LibarchiveBackend::Probe outcome = LibarchiveBackend::Probe::Unreadable;
+    std::unique_ptr<ArchiveBackend> backend = LibarchiveBackend::probe(*reader, &outcome, &code);
+    if (!backend && outcome == LibarchiveBackend::Probe::NeedsSevenZip) {
+        const bool known = code != ArchiveError::UnknownFormat;
+        int sevenZipCode = code;
+        backend = SevenZipBackend::probe(*reader, sevenZipProgram, known, &sevenZipCode);
+        if (!backend && known)
+            code = sevenZipCode;
+    }
+    if (!backend) {
+        if (error)
+            *error = code;
+        return nullptr;
+    }
+    reader->m_backend = std::move(backend);
     if (error)
-        *error = ArchiveError::Unsupported;
-    return nullptr;
+        *error = ArchiveError::NoError;
+    return reader;
+}
+
+void ArchiveReader::scanVolumes()
+{
+    m_volumes = {m_path};
+    const QFileInfo info(m_path);
+    const QString folder = info.absolutePath();
+    const QString name = info.fileName();
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        ::closedir(dir);
+    } else {
+        m_volumeScanFailed = true;
+        return;
+    }
+    auto exists = [&](const QString &file) { return QFileInfo::exists(folder + QLatin1Char('/') + file); };
+    auto full = [&](const QString &file) { return folder + QLatin1Char('/') + file; };
+
+    // a.7z.001, a.zip.001, a.001: plain byte splits read as one stream.
+    static const QRegularExpression numbered(QStringLiteral("^(.*)\\.(\\d{3,})$"));
+    // a.part1.rar, a.part01.rar
+    static const QRegularExpression parts(QStringLiteral("^(.*)\\.part(\\d+)\\.rar$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rar(QStringLiteral("^(.*)\\.rar$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression zip(QStringLiteral("^(.*)\\.zip$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m;
+    if ((m = numbered.match(name)).hasMatch()) {
+        const QString base = m.captured(1);
+        const int width = m.captured(2).size();
+        QStringList found;
+        for (int n = exists(base + QLatin1Char('.') + QString(width, QLatin1Char('0'))) ? 0 : 1;; ++n) {
+            const QString file = base + QLatin1Char('.') + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+            if (!exists(file))
+                break;
+            found.append(full(file));
+        }
+        if (found.contains(m_path))
+            m_volumes = found;
+    } else if ((m = parts.match(name)).hasMatch()) {
+        const QString base = m.captured(1);
+        const int width = m.captured(2).size();
+        const QString suffix = name.right(3);
+        QStringList found;
+        for (int n = 1;; ++n) {
+            const QString file = base + QStringLiteral(".part") + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) + QLatin1Char('.') + suffix;
+            if (!exists(file))
+                break;
+            found.append(full(file));
+        }
+        if (found.contains(m_path))
+            m_volumes = found;
+    } else if ((m = rar.match(name)).hasMatch()) {
+        const QString base = m.captured(1);
+        for (int n = 0;; ++n) {
+            const QString file = base + QStringLiteral(".r%1").arg(n, 2, 10, QLatin1Char('0'));
+            if (!exists(file))
+                break;
+            m_volumes.append(full(file));
+        }
+    } else if ((m = zip.match(name)).hasMatch()) {
+        const QString base = m.captured(1);
+        QStringList found;
+        for (int n = 1;; ++n) {
+            const QString file = base + QStringLiteral(".z%1").arg(n, 2, 10, QLatin1Char('0'));
+            if (!exists(file))
+                break;
+            found.append(full(file));
+        }
+        if (!found.isEmpty())
+            m_volumes = found << m_path;
+    }
 }
 
 QString ArchiveReader::currentFilename() const

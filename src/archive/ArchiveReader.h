@@ -73,6 +73,7 @@ private:
     friend class SimpleArchiveExtractor;
     friend class ArchiveBackend;
     ArchiveReader();
+    void scanVolumes();
     int extractAll(const QString &folder, const ExtractionSettings &settings);
 
     QString m_path;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "archive/ArchiveBackend.h"
+#include "archive/ArchiveEncodings.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+struct archive;
+struct archive_entry;
+
+// Reads archives with libarchive. Internal to the library.
+class LibarchiveBackend : public ArchiveBackend
+{
+public:
+    enum class Probe { Readable, NeedsSevenZip, Unreadable };
+    // Opens the archive once to see whether libarchive can read it.
+    static std::unique_ptr<LibarchiveBackend> probe(ArchiveReader &reader, Probe *outcome,
+                                                    int *error);
+    ~LibarchiveBackend() override;
+
+    QString formatName() const override { return m_formatName; }
+    bool usesSevenZip() const override { return false; }
+    bool caresAboutPasswordEncoding() const override;
+    QString currentFilename() const override;
+    int list(QList<ArchiveEntry> &entries) override;
+    int extract(const QString &folder, const ExtractionSettings &settings) override;
+
+private:
+    explicit LibarchiveBackend(ArchiveReader &reader) : ArchiveBackend(reader) {}
+    struct archive *openArchive(int *error);
+    static const char *passphraseCallback(struct archive *, void *self);
+    const char *nextPassphrase();
+    // Fills entry from the header; decoded name included. 0, 13 or an error.
+    int describe(struct archive_entry *header, int index, ArchiveEntry *entry,
+                 QString *unsafeName, bool decode);
+    int decodeUndecodable(const QByteArray &raw, QString *text);
+    int ensureGuess();
+    int errorCode(struct archive *a, int fallback) const;
+
+    bool m_raw = false;
+    int m_format = 0;
+    QString m_formatName;
+    qint64 m_totalSize = 0;
+
+    bool m_guessDone = false;
+    ArchiveEncodings::Guess m_guess;
+    QHash<QByteArray, QString> m_decoded;
+
+    QSet<QByteArray> m_triedForEntry;
+    QByteArray m_passphrase;
+    bool m_passwordGiven = false;
+};
