@@ -1,0 +1,7 @@
+#include "compression/CommandLineNotifier.h"
+
+CommandLineNotifier &CommandLineNotifier::instance()
+{
+    static CommandLineNotifier notifier;
+    return notifier;
+}
