@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveDelegate.h"
 #include "browser/ListingRecord.h"
 
 #include <QByteArray>
@@ -14,13 +15,12 @@ class QWidget;
 // "l" table (zip, 7z, tar, tgz, gz; zip names read with minizip) or through
 // the archive-reading library for every other kind. Lives as long as the
 // browser window controller; all calls are made on the main thread.
-class GetAllFilesInfoInArchive
+class GetAllFilesInfoInArchive : public ArchiveDelegate
 {
 public:
     // What the password prompt returns: the typed text, and whether the user
     // pressed Cancel (an empty OK is not a cancel).
-    struct PasswordAnswer
-    {
+    struct PasswordAnswer {
         QString password;
         bool cancelled = false;
     };
@@ -31,6 +31,7 @@ public:
 
     // sevenZipProgram: the `vexna` program of the resources folder.
     explicit GetAllFilesInfoInArchive(QString sevenZipProgram);
+    ~GetAllFilesInfoInArchive() override;
 
     // The browser temporary folder (ends in "/"): where nested-archive copies
     // live and where the per-archive password memory is kept.
@@ -68,12 +69,11 @@ public:
     // Parses the output of "l": the table between the two 77-character
     // separator lines, bottom-up, with synthesized folder records. Public so
     // that recorded transcripts can be read without running the program.
-    struct TableContext
-    {
-        QString archivePath;         // pathOfCompressionFile of every record
-        QString nestedPrefix;        // "docs/inner.zip/" or empty
-        QStringList zipNames;        // minizip names by table position, may be empty
-        bool isZip = false;          // names come from zipNames when it is not empty
+    struct TableContext {
+        QString archivePath;  // pathOfCompressionFile of every record
+        QString nestedPrefix; // "docs/inner.zip/" or empty
+        QStringList zipNames; // minizip names by table position, may be empty
+        bool isZip = false;   // names come from zipNames when it is not empty
         bool collectHiddenFiles = false;
         const ArchiveListing *browserListing = nullptr; // nested archives only
         QStringList hiddenPatterns;
@@ -90,15 +90,15 @@ public:
     // The separator line that frames the 7-Zip table.
     static const QString &tableSeparator();
 
-    // Callbacks answered for the archive-reading library.
-    // Password needed for the archive at archivePath; empty means none.
-    QString archivePasswordNeeded(const QString &archivePath);
-    // Encoding (platform string-encoding number) for the raw bytes of a name,
-    // given the library's guess.
-    static quint32 encodingForRawName(const QByteArray &rawName, quint32 guessedEncoding);
+    // Callbacks answered for the archive-reading library: the remembered
+    // password (or the prompt's answer), and a Chinese encoding for names
+    // the library guessed wrongly.
+    void passwordNeeded(ArchiveReader &reader) override;
+    QString encodingNameForUndecodableName(const UndecodableName &name) override;
 
 private:
     QString runList(const QString &archivePath, const QString &password) const;
+    bool isInsideTemporaryFolder(const QString &path) const;
 
     QString m_sevenZipProgram;
     QString m_browserTemporaryFolder;
