@@ -201,9 +201,16 @@ int ArchiveReader::extractEntry(int index, const QString &folder)
 
 int ArchiveReader::extractEntries(const QList<int> &indices, const QString &folder)
 {
+    if (!m_parsed) {
+        const int parsed = parse();
+        if (parsed != ArchiveError::NoError)
+            return parsed;
+    }
     ExtractionSettings settings;
     settings.onlySelected = true;
-    settings.selected = QSet<int>(indices.begin(), indices.end());
+    for (int i : indices)
+        if (i >= 0 && i < m_entries.size())
+            settings.selected.insert(m_entries.at(i).index);
     settings.renameOnConflict = false;
     return extractAll(folder, settings);
 }

@@ -59,7 +59,8 @@ public:
     QString passwordEncodingName() const { return m_passwordEncoding; }
     bool caresAboutPasswordEncoding() const;
 
-    // Extracts entries into folder at their paths inside the archive (the
+    // Extracts entries (positions in entries(), 0 to numberOfEntries() - 1)
+    // into folder at their paths inside the archive (the
     // folders above them are created), with the same safety rules as a
     // whole extraction. Each entry's outcome goes to the delegate's
     // entryResult. 0, 13 or the code of the first failure.

@@ -347,6 +347,8 @@ int LibarchiveBackend::describe(struct archive_entry *header, int index, Archive
         name.remove(0, 1);
     while (name.endsWith(QLatin1Char('/')))
         name.chop(1);
+    if (name == QLatin1String("."))
+        name.clear();
     entry->name = name;
 
     const mode_t type = archive_entry_filetype(header);
@@ -413,7 +415,9 @@ int LibarchiveBackend::list(QList<ArchiveEntry> &entries)
         }
         QString unused;
         describe(header, index, &entry, &unused, false);
-        raw.append(entry);
+        // The root folder itself ("." in ISO images) is no entry of its own.
+        if (!entry.name.isEmpty() || entry.nameWasUndecodable)
+            raw.append(entry);
     }
     archive_read_free(a);
     if (result == ArchiveError::Break)
