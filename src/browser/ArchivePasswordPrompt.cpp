@@ -26,12 +26,10 @@ ArchivePasswordPrompt::Answer ArchivePasswordPrompt::ask(const QString &fileName
     alert.setText(QCoreApplication::translate("GetAllFilesInfoInArchive",
                                               "Please enter the archive \"%1\" password:")
                       .arg(fileName));
-    QPushButton *ok =
-        alert.addButton(QCoreApplication::translate("GetAllFilesInfoInArchive", "OK"),
-                        QMessageBox::AcceptRole);
-    QPushButton *cancel =
-        alert.addButton(QCoreApplication::translate("GetAllFilesInfoInArchive", "Cancel"),
-                        QMessageBox::RejectRole);
+    QPushButton *ok = alert.addButton(QCoreApplication::translate("GetAllFilesInfoInArchive", "OK"),
+                                      QMessageBox::AcceptRole);
+    QPushButton *cancel = alert.addButton(
+        QCoreApplication::translate("GetAllFilesInfoInArchive", "Cancel"), QMessageBox::RejectRole);
     alert.setDefaultButton(ok);
     alert.setEscapeButton(cancel);
 

@@ -10,8 +10,7 @@ class QWidget;
 class ArchivePasswordPrompt
 {
 public:
-    struct Answer
-    {
+    struct Answer {
         QString password;
         bool cancelled = false;
     };

@@ -13,7 +13,8 @@
 #include <QSet>
 #include <unzip.h>
 
-namespace {
+namespace
+{
 
 QString withoutNestedSuffix(const QString &path)
 {
@@ -50,9 +51,9 @@ QDateTime readDate(QStringView text)
         return text.mid(from, length).toInt(ok);
     };
     bool ok[6];
-    const int year = number(0, 4, &ok[0]), month = number(5, 2, &ok[1]),
-              day = number(8, 2, &ok[2]), hour = number(11, 2, &ok[3]),
-              minute = number(14, 2, &ok[4]), second = number(17, 2, &ok[5]);
+    const int year = number(0, 4, &ok[0]), month = number(5, 2, &ok[1]), day = number(8, 2, &ok[2]),
+              hour = number(11, 2, &ok[3]), minute = number(14, 2, &ok[4]),
+              second = number(17, 2, &ok[5]);
     for (bool b : ok) {
         if (!b)
             return {};
@@ -110,8 +111,8 @@ GetAllFilesInfoInArchive::~GetAllFilesInfoInArchive() = default;
 
 const QString &GetAllFilesInfoInArchive::tableSeparator()
 {
-    static const QString separator =
-        QStringLiteral("------------------- ----- ------------ ------------  ------------------------");
+    static const QString separator = QStringLiteral(
+        "------------------- ----- ------------ ------------  ------------------------");
     return separator;
 }
 
@@ -176,20 +177,21 @@ QString GetAllFilesInfoInArchive::runList(const QString &archivePath, const QStr
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-std::optional<ArchiveListing> GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
+std::optional<ArchiveListing>
+GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
 {
     const bool isZip = listingExtension(archivePath) == QLatin1String("zip");
     const bool is7z = listingExtension(archivePath) == QLatin1String("7z");
-    QString output = runList(archivePath,
-                             rememberedArchivePassword(archivePath, m_browserTemporaryFolder));
+    QString output =
+        runList(archivePath, rememberedArchivePassword(archivePath, m_browserTemporaryFolder));
     while (is7z && output.contains(QLatin1String("Errors: 1"))) {
         const PasswordAnswer answer = passwordAlert(archivePath);
         if (!answer.password.isEmpty())
             rememberArchivePassword(answer.password, archivePath, m_browserTemporaryFolder);
         if (answer.cancelled)
             return std::nullopt;
-        output = runList(archivePath,
-                         rememberedArchivePassword(archivePath, m_browserTemporaryFolder));
+        output =
+            runList(archivePath, rememberedArchivePassword(archivePath, m_browserTemporaryFolder));
     }
 
     TableContext context;
@@ -322,7 +324,8 @@ ArchiveListing GetAllFilesInfoInArchive::fileListForArchive(const QString &archi
                                                             const QString &parentDirectory)
 {
     ArchiveListing listing;
-    std::unique_ptr<ArchiveReader> reader = ArchiveReader::open(archivePath, this, m_sevenZipProgram);
+    std::unique_ptr<ArchiveReader> reader =
+        ArchiveReader::open(archivePath, this, m_sevenZipProgram);
     if (!reader)
         return listing;
     const QDateTime now = QDateTime::currentDateTime();
@@ -344,7 +347,8 @@ ArchiveListing GetAllFilesInfoInArchive::fileListForArchive(const QString &archi
         record.fullPath = entry.isDir ? folders.intern(key) : key;
         record.parentPath = folders.intern(parentOf(key));
         record.fullPathBy7z = record.fullPath;
-        record.size = entry.size == ArchiveEntry::UnknownSize ? 0 : quint64(qMax<qint64>(0, entry.size));
+        record.size =
+            entry.size == ArchiveEntry::UnknownSize ? 0 : quint64(qMax<qint64>(0, entry.size));
         record.isDir = entry.isDir;
         record.modificationDate = date;
         record.pathOfCompressionFile = archivePath;
@@ -369,18 +373,21 @@ ArchiveListing GetAllFilesInfoInArchive::fileListForArchive(const QString &archi
     return listing;
 }
 
-GetAllFilesInfoInArchive::PasswordAnswer GetAllFilesInfoInArchive::passwordAlert(const QString &archivePath)
+GetAllFilesInfoInArchive::PasswordAnswer
+GetAllFilesInfoInArchive::passwordAlert(const QString &archivePath)
 {
     const QString fileName = QFileInfo(withoutNestedSuffix(archivePath)).fileName();
     if (m_prompt)
         return m_prompt(fileName);
-    const ArchivePasswordPrompt::Answer answer = ArchivePasswordPrompt::ask(fileName, m_promptParent);
+    const ArchivePasswordPrompt::Answer answer =
+        ArchivePasswordPrompt::ask(fileName, m_promptParent);
     return {answer.password, answer.cancelled};
 }
 
 void GetAllFilesInfoInArchive::passwordNeeded(ArchiveReader &reader)
 {
-    const QString remembered = rememberedArchivePassword(reader.filename(), m_browserTemporaryFolder);
+    const QString remembered =
+        rememberedArchivePassword(reader.filename(), m_browserTemporaryFolder);
     if (!remembered.isEmpty()) {
         reader.setPassword(remembered);
         return;

@@ -6,18 +6,18 @@
 
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 // Platform encoding number, and the ICU converter used when the number is
 // not known to the library (ICU has no Mac Chinese Simplified; its bytes are
 // those of EUC-CN).
-struct Candidate
-{
+struct Candidate {
     quint32 number;
     const char *icuName;
 };
 constexpr Candidate candidates[] = {
-    {0x80000019, "GB2312"},     {0x80000632, "GB18030"}, {0x80000631, "GBK"},
+    {0x80000019, "GB2312"},     {0x80000632, "GB18030"},     {0x80000631, "GBK"},
     {0x80000A05, "HZ-GB-2312"}, {0x80000421, "windows-936"},
 };
 

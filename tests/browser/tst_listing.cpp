@@ -1,0 +1,433 @@
+#include "browser/GetAllFilesInfoInArchive.h"
+#include "core/ArchivePasswordMemory.h"
+#include "core/SystemHiddenNames.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <zip.h>
+
+namespace
+{
+
+const QString separator = GetAllFilesInfoInArchive::tableSeparator();
+
+QString line(const QString &date, const QString &attributes, const QString &size,
+             const QString &name)
+{
+    return QStringLiteral("%1 %2 %3 %4  %5")
+        .arg(date, 19)
+        .arg(attributes, 5)
+        .arg(size, 12)
+        .arg(QString(), 12)
+        .arg(name);
+}
+
+QString table(const QStringList &lines)
+{
+    return QStringLiteral(
+               "Listing archive: x\n\n   Date      Time    Attr         Size   Compressed  "
+               "Name\n") +
+           separator + u'\n' + lines.join(u'\n') + u'\n' + separator +
+           QStringLiteral("\n2026-01-01 00:00:00                  0            0  1 files");
+}
+
+// One record as "fullPath|fullPathBy7z|parentPath|D or F|size|openable".
+QString describe(const ListingRecord &record)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(record.fullPath, record.fullPathBy7z, record.parentPath,
+             record.isDir ? QStringLiteral("D") : QStringLiteral("F"))
+        .arg(record.size)
+        .arg(record.isCanOpenCompressionPackage ? 1 : 0);
+}
+
+QStringList describe(const ArchiveListing &listing)
+{
+    QStringList all;
+    for (const ListingRecord &record : listing)
+        all << describe(record);
+    all.sort();
+    return all;
+}
+
+QString sevenZip()
+{
+    return QStringLiteral(VEXNA_TEST_RESOURCES "/vexna");
+}
+
+bool run7z(const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(sevenZip(), arguments);
+    process.closeWriteChannel();
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A zip whose entry names are stored as the given raw bytes, without the
+// UTF-8 flag (as old archivers on Chinese systems wrote them).
+bool writeRawNameZip(const QString &path, const QList<QByteArray> &names)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    for (const QByteArray &name : names) {
+        zip_fileinfo info{};
+        if (zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) != ZIP_OK)
+            return false;
+        zipWriteInFileInZip(zip, "data", 4);
+        zipCloseFileInZip(zip);
+    }
+    return zipClose(zip, nullptr) == ZIP_OK;
+}
+
+} // namespace
+
+class TestListing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { forgetArchivePasswords(); }
+    void recordedTables_data();
+    void recordedTables();
+    void blankAndRealDates();
+    void realZipSynthesizesFolders();
+    void realZipWithGb18030Names();
+    void realTarGzListsTheGzipLayer();
+    void realEncrypted7zAsksUntilRight();
+    void recordedErrorsAsk_data();
+    void recordedErrorsAsk();
+    void damagedArchivesGiveEmptyListings_data();
+    void damagedArchivesGiveEmptyListings();
+    void nestedArchiveListing();
+    void libraryListing();
+};
+
+void TestListing::recordedTables_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("zipNames");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("hidden");
+
+    const QString date = "2024-05-06 07:08:09";
+    QTest::newRow("synthesized folders")
+        << table({line(date, "....A", "3", "a/b/c.txt")}) << QStringList()
+        << QStringList{"/a/b/c.txt|/a/b/c.txt|/a/b|F|3|0", "/a/b|/a/b|/a|D|0|0", "/a|/a||D|0|0"}
+               .replaceInStrings("/a||", "/a|/|")
+        << QStringList();
+    QTest::newRow("folder listed after its file keeps its own record")
+        << table({line(date, "....A", "1", "docs/x.txt"),
+                  line("2020-01-01 00:00:00", "D....", "0", "docs")})
+        << QStringList()
+        << QStringList{"/docs/x.txt|/docs/x.txt|/docs|F|1|0", "/docs|/docs|/|D|0|0"}
+        << QStringList();
+    QTest::newRow("twelve-digit sizes, openable archives, spaces in names")
+        << table({line(date, "....A", "123456789012", "big disk.iso"),
+                  line(date, "....A", "5", "in ner.ZIP"), line(date, "....A", "", "nosize.tar")})
+        << QStringList()
+        << QStringList{"/big disk.iso|/big disk.iso|/|F|123456789012|1",
+                       "/in ner.ZIP|/in ner.ZIP|/|F|5|0", "/nosize.tar|/nosize.tar|/|F|0|1"}
+        << QStringList();
+    QTest::newRow("hidden entries")
+        << table({line(date, "D....", "0", ".Trashes"), line(date, "....A", "1", "._photo.jpg"),
+                  line(date, "....A", "1", ".hidden"), line(date, "....A", "1", "x/.DS_Store")})
+        << QStringList()
+        << QStringList{"/.Trashes|/.Trashes|/|D|0|0", "/._photo.jpg|/._photo.jpg|/|F|1|0",
+                       "/.hidden|/.hidden|/|F|1|0", "/x/.DS_Store|/x/.DS_Store|/x|F|1|0",
+                       "/x|/x|/|D|0|0"} // Bottom-up: the last table line is tested first.
+        << QStringList{"/x/.DS_Store", "/._photo.jpg", "/.Trashes"};
+    QTest::newRow("zip names replace 7-Zip's by position")
+        << table({line(date, "D....", "0", "ÖÐÎÄ"), line(date, "....A", "4", "ÖÐÎÄ/a.txt"),
+                  line(date, "....A", "4", "extra.txt")})
+        << QStringList{"中文", "中文/a.txt"}
+        << QStringList{"/中文/a.txt|/ÖÐÎÄ/a.txt|/中文|F|4|0", "/中文|/ÖÐÎÄ|/|D|0|0",
+                       "/extra.txt|/extra.txt|/|F|4|0"}
+        << QStringList();
+    QTest::newRow("the same path twice: the upper line wins")
+        << table({line(date, "....A", "1", "twice.txt"), line(date, "....A", "2", "twice.txt")})
+        << QStringList() << QStringList{"/twice.txt|/twice.txt|/|F|1|0"} << QStringList();
+    QTest::newRow("short lines are skipped; no table, no listing")
+        << table({"2024-05-06 07:08:09 ....A            1", line(date, "....A", "1", "a")})
+        << QStringList() << QStringList{"/a|/a|/|F|1|0"} << QStringList();
+    QTest::newRow("no separator") << "ERROR: x : Can not open the file as archive\n\nErrors: 1"
+                                  << QStringList() << QStringList() << QStringList();
+}
+
+void TestListing::recordedTables()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, zipNames);
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, hidden);
+    GetAllFilesInfoInArchive::TableContext context;
+    context.archivePath = "/t/x.zip";
+    context.isZip = true;
+    context.zipNames = zipNames;
+    context.collectHiddenFiles = true;
+    context.hiddenPatterns = systemHiddenNames();
+    QStringList hiddenFiles;
+    const ArchiveListing listing =
+        GetAllFilesInfoInArchive::parseListOutput(output, context, &hiddenFiles);
+    records.sort();
+    QCOMPARE(describe(listing), records);
+    QCOMPARE(hiddenFiles, hidden);
+    for (const ListingRecord &record : listing) {
+        QCOMPARE(record.pathOfCompressionFile, QString("/t/x.zip"));
+        QVERIFY(!record.isDecompressed);
+        QVERIFY(record.modificationDate.isValid());
+    }
+}
+
+void TestListing::blankAndRealDates()
+{
+    const QString output = table({line("", "....A", "1", "blank.txt"),
+                                  line("2020-01-01 00:00:00", "D....", "0", "docs"),
+                                  line("2024-05-06 07:08:09", "....A", "1", "deep/er/f.txt")});
+    GetAllFilesInfoInArchive::TableContext context;
+    context.archivePath = "/t/x.7z";
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const ArchiveListing listing =
+        GetAllFilesInfoInArchive::parseListOutput(output, context, nullptr);
+    QVERIFY(listing.value("/blank.txt").modificationDate >= before);
+    QCOMPARE(listing.value("/docs").modificationDate, QDateTime(QDate(2020, 1, 1), QTime(0, 0, 0)));
+    // Synthesized folders are dated like the entry that caused them.
+    QCOMPARE(listing.value("/deep/er").modificationDate,
+             QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    QCOMPARE(listing.value("/deep").modificationDate, listing.value("/deep/er").modificationDate);
+}
+
+void TestListing::realZipSynthesizesFolders()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("a/b/c.txt"), "cee"));
+    QVERIFY(writeFile(dir.filePath("$x; (q)/.DS_Store"), "junk"));
+    const QString archive = dir.filePath("it's a \"zip\" $x;.zip");
+    QVERIFY(run7z({"a", "-tzip", archive, "a/b/c.txt", "$x; (q)/.DS_Store"}, dir.path()));
+    GetAllFilesInfoInArchive lister(sevenZip());
+    QStringList hidden;
+    lister.setHiddenFileList(&hidden);
+    const auto listing = lister.getAllInfoFromArchiveFile(archive, "/");
+    QVERIFY(listing);
+    QCOMPARE(describe(*listing),
+             (QStringList{"/$x; (q)/.DS_Store|/$x; (q)/.DS_Store|/$x; (q)|F|4|0",
+                          "/$x; (q)|/$x; (q)|/|D|0|0", "/a/b/c.txt|/a/b/c.txt|/a/b|F|3|0",
+                          "/a/b|/a/b|/a|D|0|0", "/a|/a|/|D|0|0"}));
+    QCOMPARE(listing->value("/a").modificationDate, listing->value("/a/b/c.txt").modificationDate);
+    QCOMPARE(hidden, QStringList{"/$x; (q)/.DS_Store"});
+}
+
+void TestListing::realZipWithGb18030Names()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("gb.zip");
+    // "中文/说明.txt" in GB 18030, stored without the UTF-8 flag.
+    const QByteArray folder("\xD6\xD0\xCE\xC4/");
+    const QByteArray file("\xD6\xD0\xCE\xC4/\xCB\xB5\xC3\xF7.txt");
+    QVERIFY(writeRawNameZip(archive, {folder, file}));
+    QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(archive),
+             (QStringList{"中文", "中文/说明.txt"}));
+    GetAllFilesInfoInArchive lister(sevenZip());
+    const auto listing = lister.getAllInfoFromArchiveFile(archive, "/");
+    QVERIFY(listing);
+    QCOMPARE(listing->size(), 2);
+    const ListingRecord record = listing->value("/中文/说明.txt");
+    QCOMPARE(record.fullPath, QString("/中文/说明.txt"));
+    QCOMPARE(record.parentPath, QString("/中文"));
+    QVERIFY(record.fullPathBy7z.startsWith('/'));
+    QVERIFY(record.fullPathBy7z != record.fullPath);
+    QVERIFY(listing->value("/中文").isDir);
+}
+
+void TestListing::realTarGzListsTheGzipLayer()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("a/f.txt"), "f"));
+    QProcess tar;
+    tar.setWorkingDirectory(dir.path());
+    tar.start("tar", {"czf", "x.tar.gz", "a"});
+    QVERIFY(tar.waitForFinished());
+    GetAllFilesInfoInArchive lister(sevenZip());
+    const auto listing = lister.getAllInfoFromArchiveFile(dir.filePath("x.tar.gz"), "/");
+    QVERIFY(listing);
+    QCOMPARE(listing->keys(), QStringList{"/x.tar"});
+    QVERIFY(listing->value("/x.tar").isCanOpenCompressionPackage);
+    QVERIFY(listing->value("/x.tar").size > 0);
+}
+
+void TestListing::realEncrypted7zAsksUntilRight()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("s/secret.txt"), "s"));
+    QVERIFY(run7z({"a", "enc.7z", "s", "-pright one", "-mhe=on"}, dir.path()));
+    // The password the nested copy gets is found for it too.
+    QVERIFY(QFile::copy(dir.filePath("enc.7z"), dir.filePath("copy.7z_VexnaTempCompressFile")));
+    const QString temporary = dir.filePath("browser/");
+    GetAllFilesInfoInArchive lister(sevenZip());
+    lister.setBrowserTemporaryFolder(temporary);
+    QStringList answers{"wrong", "", "right one"};
+    QStringList asked;
+    lister.setPasswordPrompt([&](const QString &name) {
+        asked << name;
+        return GetAllFilesInfoInArchive::PasswordAnswer{answers.takeFirst(), false};
+    });
+    auto listing = lister.getAllInfoFromArchiveFile(dir.filePath("enc.7z"), "/");
+    QVERIFY(listing);
+    QCOMPARE(asked, (QStringList{"enc.7z", "enc.7z", "enc.7z"}));
+    QCOMPARE(describe(*listing),
+             (QStringList{"/s/secret.txt|/s/secret.txt|/s|F|1|0", "/s|/s|/|D|0|0"}));
+    QCOMPARE(rememberedArchivePassword(dir.filePath("enc.7z"), temporary), QString("right one"));
+
+    // Remembered: no prompt the next time.
+    listing = lister.getAllInfoFromArchiveFile(dir.filePath("enc.7z"), "/");
+    QVERIFY(listing);
+    QCOMPARE(asked.size(), 3);
+
+    // A copy whose name ends in the nested suffix is still a 7z; Cancel ends it.
+    lister.setPasswordPrompt([&](const QString &name) {
+        asked << name;
+        return GetAllFilesInfoInArchive::PasswordAnswer{"", true};
+    });
+    QVERIFY(!lister.getAllInfoFromArchiveFile(dir.filePath("copy.7z_VexnaTempCompressFile"), "/"));
+    QCOMPARE(asked.constLast(), QString("copy.7z"));
+}
+
+void TestListing::recordedErrorsAsk_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("prompts");
+    QTest::newRow("Errors: 12 on a 7z asks") << "x.7z"
+                                             << "Errors: 12" << 1;
+    QTest::newRow("Errors: 1 on a zip does not") << "x.zip"
+                                                 << "Errors: 1" << 0;
+}
+
+// The recorded output is replayed by a stand-in program.
+void TestListing::recordedErrorsAsk()
+{
+    QFETCH(QString, archiveName);
+    QFETCH(QString, output);
+    QFETCH(int, prompts);
+    QTemporaryDir dir;
+    const QString program = dir.filePath("vexna");
+    QVERIFY(writeFile(program, "#!/bin/sh\ncat \"$(dirname \"$0\")/out\"\n"));
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QVERIFY(writeFile(dir.filePath("out"), output.toUtf8()));
+    GetAllFilesInfoInArchive lister(program);
+    int asked = 0;
+    lister.setPasswordPrompt([&](const QString &) {
+        ++asked;
+        return GetAllFilesInfoInArchive::PasswordAnswer{"", true};
+    });
+    const auto listing = lister.getAllInfoFromArchiveFile(dir.filePath(archiveName), "/");
+    QCOMPARE(asked, prompts);
+    QCOMPARE(listing.has_value(), prompts == 0);
+}
+
+void TestListing::damagedArchivesGiveEmptyListings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("zip") << "bad.zip" << sevenZip();
+    QTest::newRow("tar") << "bad.tar" << sevenZip();
+    QTest::newRow("library kind") << "bad.rar" << sevenZip();
+    QTest::newRow("program that cannot start") << "good.zip"
+                                               << "/nonexistent/vexna";
+}
+
+void TestListing::damagedArchivesGiveEmptyListings()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    QByteArray junk("PK\x03\x04 this is not really an archive");
+    junk += QByteArray(4000, 'z');
+    QVERIFY(writeFile(dir.filePath(name), junk));
+    GetAllFilesInfoInArchive lister(program);
+    lister.setPasswordPrompt([](const QString &) {
+        return GetAllFilesInfoInArchive::PasswordAnswer{"", true};
+    });
+    const auto listing = lister.getAllInfoFromArchiveFile(dir.filePath(name), "/");
+    QVERIFY(listing);
+    QVERIFY(listing->isEmpty());
+}
+
+void TestListing::nestedArchiveListing()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("src/inner/deep/b.txt"), "b"));
+    QVERIFY(writeFile(dir.filePath("src/.DS_Store"), "b"));
+    const QString temporary = dir.filePath("ABC/");
+    QVERIFY(QDir().mkpath(temporary + "docs"));
+    QVERIFY(run7z({"a", "-tzip", temporary + "docs/inner.zip_VexnaTempCompressFile",
+                   "inner/deep/b.txt", ".DS_Store"},
+                  dir.filePath("src")));
+    // The enclosing archive already has /docs/inner.zip/inner (a folder of
+    // the same name): it must not be replaced by a synthesized record.
+    ArchiveListing browser;
+    browser.insert("/docs", ListingRecord{"/docs", "/", "/docs", 0, {}, "/o.zip", true});
+    browser.insert(
+        "/docs/inner.zip",
+        ListingRecord{"/docs/inner.zip", "/docs", "/docs/inner.zip", 9, {}, "/o.zip", false, true});
+    browser.insert("/docs/inner.zip/inner", ListingRecord{"/docs/inner.zip/inner",
+                                                          "/docs/inner.zip",
+                                                          "/docs/inner.zip/inner",
+                                                          0,
+                                                          {},
+                                                          "/o.zip",
+                                                          true,
+                                                          false,
+                                                          false});
+    GetAllFilesInfoInArchive lister(sevenZip());
+    lister.setBrowserTemporaryFolder(temporary);
+    lister.setBrowserListing(&browser);
+    QStringList hidden;
+    lister.setHiddenFileList(&hidden);
+    const QString copy = temporary + "docs/inner.zip_VexnaTempCompressFile";
+    const auto listing = lister.getAllInfoFromArchiveFile(copy, "/docs/inner.zip");
+    QVERIFY(listing);
+    QCOMPARE(
+        describe(*listing),
+        (QStringList{"/docs/inner.zip/.DS_Store|/docs/inner.zip/.DS_Store|/docs/inner.zip|F|1|0",
+                     "/docs/inner.zip/inner/deep/b.txt|/docs/inner.zip/inner/deep/b.txt|/docs/"
+                     "inner.zip/inner/deep|F|1|0",
+                     "/docs/inner.zip/inner/deep|/docs/inner.zip/inner/deep|/docs/inner.zip/"
+                     "inner|D|0|0"}));
+    QVERIFY(hidden.isEmpty());
+    QCOMPARE(listing->value("/docs/inner.zip/.DS_Store").pathOfCompressionFile, copy);
+    QCOMPARE(GetAllFilesInfoInArchive::nestedPrefix(copy, temporary), QString("docs/inner.zip/"));
+}
+
+void TestListing::libraryListing()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("src/a/b/c.txt"), "cee"));
+    QVERIFY(writeFile(dir.filePath("src/.fseventsd"), "x"));
+    QVERIFY(writeFile(dir.filePath("src/n.rar"), "x"));
+    QProcess tar;
+    tar.setWorkingDirectory(dir.filePath("src"));
+    tar.start("tar", {"cJf", dir.filePath("x.tar.xz"), "a/b/c.txt", ".fseventsd", "n.rar"});
+    QVERIFY(tar.waitForFinished());
+    QCOMPARE(tar.exitCode(), 0);
+    GetAllFilesInfoInArchive lister(sevenZip());
+    QStringList hidden;
+    lister.setHiddenFileList(&hidden);
+    const auto listing = lister.getAllInfoFromArchiveFile(dir.filePath("x.tar.xz"), "/");
+    QVERIFY(listing);
+    QCOMPARE(describe(*listing),
+             (QStringList{"/.fseventsd|/.fseventsd|/|F|1|0", "/a/b/c.txt|/a/b/c.txt|/a/b|F|3|0",
+                          "/a/b|/a/b|/a|D|0|0", "/a|/a|/|D|0|0", "/n.rar|/n.rar|/|F|1|1"}));
+    QCOMPARE(hidden, QStringList{"/.fseventsd"});
+}
+
+QTEST_MAIN(TestListing)
+#include "tst_listing.moc"
