@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -65,13 +64,20 @@ QList<Message> readTs(const QString &path)
     return xml.hasError() ? QList<Message>{} : messages;
 }
 
-QSet<QString> placeholders(const QString &text)
+// Qt's numbered arguments, and the printf-style ones the keys carry over from
+// their first platform, with how often each occurs (the order of %1, %2 may
+// change in a translation; that of %d may not).
+QStringList placeholders(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("%(L?[0-9]{1,2}|n)"));
-    QSet<QString> found;
-    for (const auto &match : pattern.globalMatch(text))
-        found.insert(match.captured(0));
-    return found;
+    static const QRegularExpression pattern(QStringLiteral("%(L?[0-9]{1,2}|n|@|l{0,2}[dius])"));
+    QStringList numbered;
+    QStringList positional;
+    for (const auto &match : pattern.globalMatch(text)) {
+        const QString found = match.captured(0);
+        (found.back().isDigit() || found == u"%n" ? numbered : positional) << found;
+    }
+    numbered.sort();
+    return numbered + positional;
 }
 
 QString tsPath(const QString &language)
