@@ -37,23 +37,24 @@ void ArchiveTreeModel::setRootItems(FileSystemItem::List roots)
     endResetModel();
 }
 
-void ArchiveTreeModel::childrenChanged(FileSystemItem *node)
+bool ArchiveTreeModel::mergeChildren(FileSystemItem *node, int newChildCount,
+                                     const std::function<void()> &merge)
 {
-    if (!node)
-        return;
     const QModelIndex parent = indexForItem(node);
-    if (node->hasBuiltChildren()) {
-        const int old = node->numberOfChildren();
-        beginRemoveRows(parent, 0, old - 1);
-        node->forgetChildren();
-        endRemoveRows();
+    // The count a view knows must stay true until the rows are announced,
+    // so the listing changes between begin and end.
+    if (!node || rowCount(parent) != 0 || newChildCount <= 0) {
+        beginResetModel();
+        merge();
+        if (node)
+            node->forgetChildren();
+        endResetModel();
+        return false;
     }
-    const int count = int(m_state->childKeys(node->fullPath()).size());
-    if (count > 0) {
-        beginInsertRows(parent, 0, count - 1);
-        endInsertRows();
-    }
-    emit dataChanged(parent, parent.siblingAtColumn(ColumnCount - 1));
+    beginInsertRows(parent, 0, newChildCount - 1);
+    merge();
+    endInsertRows();
+    return true;
 }
 
 void ArchiveTreeModel::refreshValues()

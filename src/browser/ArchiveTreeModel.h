@@ -30,9 +30,11 @@ public:
     void setRootItems(FileSystemItem::List roots);
     void clear() { setRootItems({}); }
     const FileSystemItem::List &rootItems() const { return m_roots; }
-    // Reports that the listing gained entries below the node (a nested
-    // archive merged in), so that a view shows them under it.
-    void childrenChanged(FileSystemItem *node);
+    // Runs merge, which adds newChildCount children below the node to the
+    // listing (a nested archive merged in), telling views about the new rows.
+    // Returns false when the node already had rows and the whole tree was
+    // reset instead.
+    bool mergeChildren(FileSystemItem *node, int newChildCount, const std::function<void()> &merge);
     // Reports that every row's values may have changed (not the structure).
     void refreshValues();
 

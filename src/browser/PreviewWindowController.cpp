@@ -479,19 +479,34 @@ void PreviewWindowController::refreshTempAchiveInfo(const QString &copyPath)
     m_lister->setBrowserListing(&m_state.browserListing);
     std::optional<ArchiveListing> nested = m_lister->getAllInfoFromArchiveFile(copyPath, nestedKey);
     m_lister->setBrowserListing(nullptr);
-    auto record = m_state.browserListing.find(nestedKey);
-    if (record != m_state.browserListing.end())
-        record->isDecompressed = true;
+    int newChildren = 0;
     if (nested) {
         for (auto it = nested->cbegin(); it != nested->cend(); ++it)
-            m_state.browserListing.insert(it.key(), it.value());
+            if (it->parentPath == nestedKey && !m_state.browserListing.contains(it.key()))
+                ++newChildren;
     }
-    m_state.listingChanged();
+    auto merge = [this, &nested, &nestedKey] {
+        auto record = m_state.browserListing.find(nestedKey);
+        if (record != m_state.browserListing.end())
+            record->isDecompressed = true;
+        if (nested) {
+            for (auto it = nested->cbegin(); it != nested->cend(); ++it)
+                m_state.browserListing.insert(it.key(), it.value());
+        }
+        m_state.listingChanged();
+    };
     const QModelIndex index = m_model->indexForPath(nestedKey);
-    if (FileSystemItem *item = m_model->itemForIndex(index)) {
-        m_model->childrenChanged(item);
+    FileSystemItem *item = m_model->itemForIndex(index);
+    if (item && m_model->mergeChildren(item, newChildren, merge)) {
         if (m_state.expandedPaths.contains(nestedKey))
             m_ui->outlineView->expand(index);
+    } else if (!item) {
+        merge();
+    } else {
+        // The tree was reset: open again what was open.
+        m_rebuilding = true;
+        expandAfterRebuild(QModelIndex(), 0);
+        m_rebuilding = false;
     }
     if (!copyPath.endsWith(nestedArchiveSuffix)) {
         const QString suffixed = copyPath + nestedArchiveSuffix;
@@ -558,6 +573,9 @@ QStringList PreviewWindowController::filteredKeys(const QString &identifier)
 
 void PreviewWindowController::didClickFilter(const QString &identifier)
 {
+    const int item = m_ui->filterButton->findData(identifier);
+    if (item >= 0)
+        m_ui->filterButton->setCurrentIndex(item);
     m_model->clear();
     if (identifier == QLatin1String("All")) {
         reSortOrFilterToRefreshOutlineview(m_state.topLevelPaths);

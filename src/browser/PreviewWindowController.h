@@ -102,7 +102,6 @@ public:
     void stopIndicator();
     void windowWillClose();
     void windowDidResize();
-    void executeCommandLineFinished();
 
     // The archive fingerprint: 32 upper-case hexadecimal digits.
     static QString getMD5OfFileAttributes(const QString &path);
@@ -151,6 +150,10 @@ public:
     // The pane width a person sees as collapsed; the pane keeps 300 when shown.
     static constexpr int minimumPaneWidth = 300;
     static constexpr quint64 indicatorSizeThreshold = 1000000;
+
+public slots:
+    // Handler of ExecuteCommandLineFinished.
+    void executeCommandLineFinished();
 
 signals:
     // After each listing step (tests and the benchmark wait on it).

@@ -85,9 +85,9 @@ void TestFileSystemItem::childOrder_data()
         << 0 << false << QStringList{"sub", "z.pdf", "photo.png", "file2.txt", "File10.txt"};
     QTest::newRow("size") << 1 << true
                           << QStringList{"sub", "file2.txt", "z.pdf", "photo.png", "File10.txt"};
-    // Kinds: PDF document < PNG image < plain text document (case-insensitive A to Z)
+    // Kinds: PDF document < plain text document < PNG image (case-insensitive A to Z)
     QTest::newRow("kind") << 3 << true
-                          << QStringList{"sub", "z.pdf", "photo.png", "File10.txt", "file2.txt"};
+                          << QStringList{"sub", "z.pdf", "File10.txt", "file2.txt", "photo.png"};
 }
 
 void TestFileSystemItem::childOrder()
@@ -255,10 +255,11 @@ void TestFileSystemItem::nestedChildrenAppear()
     ListingBuilder inner;
     inner.archive = "/tmp/T/d/in.zip_VexnaTempCompressFile";
     inner.file("/d/in.zip/a.txt").folder("/d/in.zip/f");
-    state.browserListing.insert(inner.listing);
-    state.listingChanged();
     FileSystemItem *item = model.itemForIndex(nested);
-    model.childrenChanged(item);
+    QVERIFY(model.mergeChildren(item, 2, [&] {
+        state.browserListing.insert(inner.listing);
+        state.listingChanged();
+    }));
     QCOMPARE(model.rowCount(nested), 2);
     QCOMPARE(model.index(0, 0, nested).data().toString(), QStringLiteral("f"));
 }
