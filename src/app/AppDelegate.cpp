@@ -1,0 +1,369 @@
+#include "AppDelegate.h"
+
+#include "LeftMouseDownMonitor.h"
+#include "MainWindow.h"
+#include "channel/CommandNotification.h"
+#include "channel/ItemList.h"
+#include "channel/SharedKeys.h"
+#include "core/AuthorizationMessage.h"
+#include "core/PasswordBook.h"
+#include "core/SharedHelpers.h"
+#include "core/SystemHiddenNames.h"
+#include "extraction/CSURLCache.h"
+#include "platform/CredentialStore.h"
+#include "platform/DistributedNotificationCenter.h"
+#include "platform/Settings.h"
+#include "platform/Workspace.h"
+#include "preferences/PreferencesWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+AppDelegate *s_appDelegate = nullptr;
+
+const QString kOrphanedTempDirectories = QStringLiteral("orphanedTempDirectories");
+const QString kActionWhenDoubleClick = QStringLiteral("actionWhenDoubleClick");
+const QString kCachedBookmarks = QStringLiteral("cachedBookmarks");
+const QString kFilenameEncoding = QStringLiteral("filenameEncoding");
+
+} // namespace
+
+std::atomic<bool> AppDelegate::s_previewOpenPause{false};
+
+AppDelegate::AppDelegate() : AppDelegate(Dependencies()) {}
+
+AppDelegate::AppDelegate(Dependencies dependencies, QObject *parent)
+    : QObject(parent),
+      m_settings(dependencies.settings ? dependencies.settings : &Settings::standard()),
+      m_shared(dependencies.sharedSettings ? dependencies.sharedSettings : &SharedSettings::shared()),
+      m_center(dependencies.notificationCenter ? dependencies.notificationCenter
+                                               : &DistributedNotificationCenter::defaultCenter()),
+      m_credentialStore(dependencies.credentialStore ? dependencies.credentialStore
+                                                     : &CredentialStore::standard())
+{
+    s_appDelegate = this;
+
+    // 1. The compression runner and the selective-extraction runner: created
+    //    by their workflow objects once those are part of the build.
+    // 2. The localised authorization message.
+    authorizationMessage();
+    // 3. The system hidden name list.
+    systemHiddenNames();
+    // 4. The task queues and the job list live with the extraction scheduling;
+    //    the opened flag starts false.
+    m_opened = false;
+    // 5. Dock tile: created with the extraction scheduling.
+    // 6. Queue finish actions: with the extraction scheduling.
+    // 7. The left mouse-button monitor.
+    m_leftMouseDownMonitor = std::make_unique<LeftMouseDownMonitor>([] {
+        // Refreshes the placeholders of the compression options panel, known
+        // by its title, on the main thread after the press has been handled.
+        QWidget *key = QApplication::activeWindow();
+        if (!key || key->windowTitle() != QLatin1String(" Vexna "))
+            return;
+        QPointer<QWidget> panel(key);
+        QMetaObject::invokeMethod(
+            qApp,
+            [panel] {
+                if (!panel)
+                    return;
+                for (QLineEdit *field : panel->findChildren<QLineEdit *>()) {
+                    if (field->echoMode() == QLineEdit::Password)
+                        field->setPlaceholderText(tr("Enter password"));
+                    else if (field->objectName().contains(QLatin1String("olume"), Qt::CaseInsensitive))
+                        field->setPlaceholderText(tr("Volume size,Only enter digit"));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    m_leftMouseDownMonitor->install();
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_center)
+        m_center->removeObserver(this);
+    delete m_preferencesWindow.data();
+    delete m_mainWindow.data();
+    if (s_appDelegate == this)
+        s_appDelegate = nullptr;
+}
+
+AppDelegate *AppDelegate::appDelegate()
+{
+    return s_appDelegate;
+}
+
+PreferencesWindow *AppDelegate::preferencesWindow() const
+{
+    return m_preferencesWindow.data();
+}
+
+QWidget *AppDelegate::mainWindow() const
+{
+    if (m_preferencesWindow)
+        return m_preferencesWindow;
+    return m_mainWindow;
+}
+
+void AppDelegate::awakeFromNib()
+{
+    PreferencesWindow::Dependencies deps;
+    deps.settings = m_settings;
+    deps.sharedSettings = m_shared;
+    m_preferencesWindow = new PreferencesWindow(deps);
+
+    // 1. The destination pop-up of the preferences window.
+    m_preferencesWindow->updateDestinationPopup();
+    // 2. The compression windows: with the compression workflow.
+    // 3. The extraction window's task list: with the extraction scheduling.
+    // 4. The encoding pop-up shows `filenameEncoding`; 0 is the last item.
+    if (QComboBox *encodings = m_preferencesWindow->encodingpopup(); encodings && encodings->count()) {
+        const qint64 encoding = m_settings->integerForKey(kFilenameEncoding);
+        int index = encodings->count() - 1;
+        if (encoding != 0) {
+            const int found = encodings->findData(QVariant::fromValue(encoding));
+            if (found >= 0)
+                index = found;
+        }
+        encodings->setCurrentIndex(index);
+    }
+    // 5. The single-item check box follows `createFolder`.
+    m_preferencesWindow->changeCreateFolder();
+    // 6. Dock tile: with the extraction scheduling.
+    // 7. Temporary folders left by an earlier run.
+    cleanupOrphanedTempDirectories();
+    // 8. The password book: a plain-text copy in the settings moves into the
+    //    keyring, then the book is shown one password per line.
+    QString error;
+    PasswordBook book(*m_credentialStore);
+    if (!book.takeOverSettingsValue(*m_settings, &error))
+        qWarning().noquote() << "Password book:" << error;
+    m_preferencesWindow->showPasswordBook();
+    // 9. The icon check box of the file-manager menu.
+    m_preferencesWindow->enableIconForFinderSyncButton()->setChecked(
+        m_shared->boolForKey(SharedKeys::enableIconForFinderSync));
+}
+
+void AppDelegate::readCompressionCommand(const QString &itemList)
+{
+    m_compressionRequest = CompressionCommand::read(itemList, *m_shared);
+    chooseCompressionParameters(m_compressionRequest);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. Re-read what the extension wrote before it launched us.
+    m_shared->synchronize();
+    // 2. A compress command is taken at once so it cannot run twice.
+    if (m_shared->hasStoredValue(SharedKeys::zip)) {
+        m_opened = true;
+        const QString itemList = m_shared->stringForKey(SharedKeys::zip);
+        m_shared->removeObjectForKey(SharedKeys::zip);
+        m_shared->synchronize();
+        readCompressionCommand(itemList);
+    }
+    // 3. Extractions; the sender clears the key.
+    if (m_shared->hasStoredValue(SharedKeys::unzip)) {
+        m_opened = true;
+        for (const QString &path : ItemList::decode(m_shared->stringForKey(SharedKeys::unzip)))
+            unCompression(path);
+    }
+    // 4. A preview, unless a document is already being sent to the browser.
+    if (m_shared->hasStoredValue(SharedKeys::preview) && !previewOpenPause())
+        startPreview();
+    // 5.
+    QTimer::singleShot(300, this, &AppDelegate::delayedAfterLaunch);
+    // 6.
+    registerCommandObserver();
+}
+
+void AppDelegate::registerCommandObserver()
+{
+    if (m_observing)
+        return;
+    m_observing = true;
+    for (const QString &name : CommandNotification::all())
+        m_center->addObserver(this, name, [this](const QString &n) { commandObserver(n); });
+}
+
+void AppDelegate::commandObserver(const QString &name)
+{
+    m_shared->synchronize();
+    if (name == CommandNotification::compressSelectedFiles) {
+        if (isCompressionInProgress()) {
+            beep();
+            return;
+        }
+        if (m_shared->hasStoredValue(SharedKeys::zip))
+            readCompressionCommand(m_shared->stringForKey(SharedKeys::zip));
+    } else if (name == CommandNotification::decompressSelectedFiles) {
+        for (const QString &path : ItemList::decode(m_shared->stringForKey(SharedKeys::unzip)))
+            unCompression(path);
+    } else if (name == CommandNotification::extractAllFromPreview) {
+        const QString path = m_shared->stringForKey(SharedKeys::zipFileNameFromPreview);
+        if (!path.isEmpty())
+            unCompression(path);
+    } else if (name == CommandNotification::previewSelectedFiles) {
+        startPreview();
+    }
+}
+
+bool AppDelegate::application(const QString &path)
+{
+    if (m_settings->integerForKey(kActionWhenDoubleClick) == 1) {
+        // A separate-folder choice left by an earlier file-manager command
+        // must not apply to a double-clicked archive.
+        m_shared->setValue(SharedKeys::decompressToSeparateFolder, 0);
+        m_shared->synchronize();
+        m_opened = true;
+        unCompression(path);
+        return true;
+    }
+    bool expected = false;
+    if (!s_previewOpenPause.compare_exchange_strong(expected, true))
+        return true; // another document is on its way to the browser
+    m_shared->setValue(SharedKeys::preview, path);
+    m_shared->synchronize();
+    startPreview();
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        s_previewOpenPause.store(false);
+    }).detach();
+    return true;
+}
+
+void AppDelegate::delayedAfterLaunch()
+{
+    if (!isBrowserWindowVisible() && !m_opened)
+        openPrefswindow();
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed()
+{
+    if (isZipPasswordAlertOpen())
+        return false;
+    for (const QString &key : {SharedKeys::unzip, SharedKeys::zip, SharedKeys::preview,
+                               SharedKeys::directCompressionFile, SharedKeys::zipFileNameFromPreview})
+        m_shared->removeObjectForKey(key);
+    m_shared->synchronize();
+    // Folder grants on Linux are checked when used and need no releasing, so
+    // the cached bookmarks have no access to stop here.
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_leftMouseDownMonitor) {
+        m_leftMouseDownMonitor->remove();
+        m_leftMouseDownMonitor.reset();
+    }
+}
+
+void AppDelegate::cleanupOrphanedTempDirectories()
+{
+    const QStringList paths = m_settings->stringArrayForKey(kOrphanedTempDirectories);
+    CSURLCache *cache = CSURLCache::defaultCache();
+    for (const QString &path : paths) {
+        // Inside a sandbox the path must lie within a granted folder; the
+        // grant itself needs no starting or stopping on Linux.
+        if (cache)
+            cache->securityScopedURLAllowingAccessToPath(path);
+        removeItemIfExists(path);
+    }
+    m_settings->setValue(kOrphanedTempDirectories, QStringList{});
+    m_settings->synchronize();
+}
+
+void AppDelegate::unarchiveToCurrentFolder(const QStringList &paths)
+{
+    m_opened = true;
+    for (const QString &path : paths)
+        unCompression(path);
+}
+
+void AppDelegate::unarchiveToDesktop(const QStringList &paths)
+{
+    m_opened = true;
+    for (const QString &path : paths)
+        unCompression(path);
+}
+
+void AppDelegate::unarchiveTo(const QStringList &paths)
+{
+    m_opened = true;
+    for (const QString &path : paths)
+        unCompression(path);
+}
+
+bool AppDelegate::hasRunningExtractions() const
+{
+    return false;
+}
+
+void AppDelegate::unCompression(const QString &path)
+{
+    qWarning().noquote() << "Extraction is not part of this build yet:" << path;
+}
+
+void AppDelegate::startPreview()
+{
+    const QString value = m_shared->stringForKey(SharedKeys::preview);
+    m_shared->removeObjectForKey(SharedKeys::preview);
+    m_shared->synchronize();
+    qWarning().noquote() << "The archive browser is not part of this build yet:"
+                         << ItemList::previewPath(value);
+}
+
+void AppDelegate::chooseCompressionParameters(const CompressionCommand &command)
+{
+    qWarning().noquote() << "Compression is not part of this build yet:" << command.sources;
+}
+
+void AppDelegate::openPrefswindow()
+{
+    emit requestedPreferencesWindow();
+    if (m_preferencesWindow) {
+        m_preferencesWindow->openPrefswindow();
+        return;
+    }
+    if (!m_mainWindow)
+        m_mainWindow = new MainWindow([this](const QString &path) { application(path); });
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+bool AppDelegate::isBrowserWindowVisible() const
+{
+    return false;
+}
+
+bool AppDelegate::isZipPasswordAlertOpen() const
+{
+    return false;
+}
+
+bool AppDelegate::isCompressionInProgress() const
+{
+    return false;
+}
+
+void AppDelegate::beep()
+{
+    QApplication::beep();
+}
+
+bool AppDelegate::savePassword(QString *error)
+{
+    if (!m_preferencesWindow)
+        return false;
+    return m_preferencesWindow->savePassword(error);
+}
