@@ -20,15 +20,15 @@
 #include <QMetaObject>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 double secondsSince1970()
 {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-template <class UiClass>
-QWidget *loadState(std::unique_ptr<UiClass> &ui, QWidget *owner)
+template <class UiClass> QWidget *loadState(std::unique_ptr<UiClass> &ui, QWidget *owner)
 {
     ui = std::make_unique<UiClass>();
     auto *view = new QWidget(owner);
@@ -42,10 +42,9 @@ QWidget *loadState(std::unique_ptr<UiClass> &ui, QWidget *owner)
 
 ArchiveTaskView::ArchiveTaskView(QWidget *parent, Clock clock, PasswordSink passwordSink)
     : MultiTaskView(parent), m_clock(clock ? std::move(clock) : Clock(&secondsSince1970)),
-      m_passwordSink(passwordSink ? std::move(passwordSink)
-                                  : PasswordSink([](const QString &password) {
-                                        addPasswordToBook(password);
-                                    }))
+      m_passwordSink(
+          passwordSink ? std::move(passwordSink)
+                       : PasswordSink([](const QString &password) { addPasswordToBook(password); }))
 {
 }
 
@@ -279,7 +278,7 @@ void ArchiveTaskView::displayOpenError(const QString &message)
 }
 
 std::optional<QString> ArchiveTaskView::displayPasswordInputWithApplyToAllPointer(bool *applyToAll,
-                                                                                quint32 *encoding)
+                                                                                  quint32 *encoding)
 {
     prepareForRequest();
     onMainThread([this] { setupPasswordView(); });

@@ -17,7 +17,8 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class EncodingPopUp;
-namespace Ui {
+namespace Ui
+{
 class WaitView;
 class DecompressProgressView;
 class NotWritableView;
@@ -149,6 +150,6 @@ private:
     std::unique_ptr<Ui::OpenErrorView> m_openError;
     std::unique_ptr<Ui::PasswordView> m_password;
     std::unique_ptr<Ui::EncodingView> m_encoding;
-    QPointer<QWidget> m_waitview, m_progressview, m_notwritableview, m_errorview,
-        m_openerrorview, m_passwordview, m_encodingview;
+    QPointer<QWidget> m_waitview, m_progressview, m_notwritableview, m_errorview, m_openerrorview,
+        m_passwordview, m_encodingview;
 };
