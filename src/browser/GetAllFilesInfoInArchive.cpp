@@ -2,9 +2,10 @@
 
 #include "archive/ArchiveEncodings.h"
 #include "archive/ArchiveReader.h"
-#include "browser/ArchivePasswordPrompt.h"
+#include "compression/ArchivePasswordPrompt.h"
 #include "compression/ChineseNameEncoding.h"
 #include "compression/SevenZipArguments.h"
+#include "compression/SevenZipText.h"
 #include "core/ArchivePasswordMemory.h"
 #include "core/SystemHiddenNames.h"
 
@@ -174,7 +175,8 @@ QString GetAllFilesInfoInArchive::runList(const QString &archivePath, const QStr
     // Closed at once: a program asking for more reads an end of input.
     process.closeWriteChannel();
     process.waitForFinished(-1);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    // Names stay the bytes 7-Zip printed, so that they can be handed back.
+    return SevenZipText::decode(process.readAllStandardOutput()).trimmed();
 }
 
 std::optional<ArchiveListing>
@@ -258,15 +260,21 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
             hiddenFiles->append(fullPath);
 
         if (!isDir) {
+            // A synthesized folder is named for 7-Zip like its entry's own
+            // 7-Zip path at the same depth, so that commands naming it reach
+            // the entries below it when zip names were decoded differently.
+            const bool parallel = by7z.count(u'/') == fullPath.count(u'/');
+            QString ancestor7z = parentOf(by7z);
             for (QString ancestor = parentOf(fullPath); ancestor != root;
-                 ancestor = parentOf(ancestor)) {
+                 ancestor = parentOf(ancestor), ancestor7z = parentOf(ancestor7z)) {
                 if (listing.contains(ancestor) && !synthesized.contains(ancestor))
                     continue;
                 if (context.browserListing && context.browserListing->contains(ancestor))
                     continue;
                 ListingRecord folder;
                 folder.fullPath = folders.intern(ancestor);
-                folder.fullPathBy7z = folder.fullPath;
+                folder.fullPathBy7z =
+                    parallel && ancestor7z != ancestor ? ancestor7z : folder.fullPath;
                 folder.parentPath = folders.intern(parentOf(ancestor));
                 folder.isDir = true;
                 folder.modificationDate = date;

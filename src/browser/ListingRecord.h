@@ -11,8 +11,7 @@
 // shared QStrings (fullPathBy7z normally shares fullPath's data, every record
 // of one archive shares pathOfCompressionFile, and siblings share parentPath)
 // and the date is a QDateTime in local time, which Qt keeps inline.
-struct ListingRecord
-{
+struct ListingRecord {
     // "/" + path inside the archive, never ending in "/"; for an entry of a
     // nested archive the nested archive's own path comes first
     // (/docs/inner.zip/readme.txt). The record's key in the listing.
@@ -56,11 +55,10 @@ inline QHash<QString, QStringList> listingIndexByParentPath(const ArchiveListing
 // (exact, case-sensitive comparison).
 inline const QStringList &openableArchiveExtensions()
 {
-    static const QStringList extensions{QStringLiteral("zip"), QStringLiteral("rar"),
-                                        QStringLiteral("7z"),  QStringLiteral("iso"),
-                                        QStringLiteral("cdi"), QStringLiteral("bin"),
-                                        QStringLiteral("nrg"), QStringLiteral("mdf"),
-                                        QStringLiteral("tar")};
+    static const QStringList extensions{
+        QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("7z"),
+        QStringLiteral("iso"), QStringLiteral("cdi"), QStringLiteral("bin"),
+        QStringLiteral("nrg"), QStringLiteral("mdf"), QStringLiteral("tar")};
     return extensions;
 }
 

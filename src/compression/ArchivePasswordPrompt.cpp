@@ -1,4 +1,4 @@
-#include "browser/ArchivePasswordPrompt.h"
+#include "compression/ArchivePasswordPrompt.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,13 +23,13 @@ ArchivePasswordPrompt::Answer ArchivePasswordPrompt::ask(const QString &fileName
     QMessageBox alert(parent);
     alert.setObjectName(QStringLiteral("ArchivePasswordPrompt"));
     alert.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    alert.setText(QCoreApplication::translate("GetAllFilesInfoInArchive",
+    alert.setText(QCoreApplication::translate("ArchivePasswordPrompt",
                                               "Please enter the archive \"%1\" password:")
                       .arg(fileName));
-    QPushButton *ok = alert.addButton(QCoreApplication::translate("GetAllFilesInfoInArchive", "OK"),
+    QPushButton *ok = alert.addButton(QCoreApplication::translate("ArchivePasswordPrompt", "OK"),
                                       QMessageBox::AcceptRole);
     QPushButton *cancel = alert.addButton(
-        QCoreApplication::translate("GetAllFilesInfoInArchive", "Cancel"), QMessageBox::RejectRole);
+        QCoreApplication::translate("ArchivePasswordPrompt", "Cancel"), QMessageBox::RejectRole);
     alert.setDefaultButton(ok);
     alert.setEscapeButton(cancel);
 

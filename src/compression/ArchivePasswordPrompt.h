@@ -4,9 +4,9 @@
 
 class QWidget;
 
-// The password question of the browser: a window-modal alert on the browser
-// window (the one named "PreviewWindow", else the active window) with a
-// masked one-line field, OK and Cancel. Waits for the answer.
+// The password question of the browser (listing and selective extraction): a window-modal alert on
+// the browser window (the one named "PreviewWindow", else the active window) with a masked one-line
+// field, OK and Cancel. Waits for the answer.
 class ArchivePasswordPrompt
 {
 public:

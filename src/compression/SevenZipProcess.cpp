@@ -1,8 +1,14 @@
 #include "compression/SevenZipProcess.h"
 
+#include "compression/SevenZipText.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
 
 SevenZipProcess::SevenZipProcess(QString program, QObject *parent)
     : QObject(parent), m_program(std::move(program))
@@ -53,6 +59,23 @@ void SevenZipProcess::start(const SevenZipCommand &command)
             handleEnd(process, -1, true);
     });
 
+    // Qt would turn bytes that are not UTF-8 into "?" on their way to the
+    // program; names 7-Zip printed that way must reach it as they were.
+    const bool rawBytes = std::any_of(command.arguments.cbegin(), command.arguments.cend(),
+                                      &SevenZipText::hasRawBytes);
+    if (rawBytes) {
+        auto storage = std::make_shared<QList<QByteArray>>();
+        storage->append(QFile::encodeName(m_program));
+        for (const QString &argument : command.arguments)
+            storage->append(SevenZipText::encode(argument));
+        auto argv = std::make_shared<std::vector<char *>>();
+        for (QByteArray &bytes : *storage)
+            argv->push_back(bytes.data());
+        argv->push_back(nullptr);
+        // Runs in the child after its standard streams are connected; only
+        // execv, which is safe there. Should it fail, Qt's own exec follows.
+        process->setChildProcessModifier([storage, argv] { ::execv(argv->at(0), argv->data()); });
+    }
     process->start(QIODevice::ReadWrite);
     if (process->state() != QProcess::NotRunning || process->error() != QProcess::FailedToStart) {
         if (!command.standardInput.isEmpty())
