@@ -26,6 +26,8 @@ void MultiTaskView::setDisplayedView(QWidget *view)
         list->setHeight(float(viewHeight), this);
     else
         resize(width(), viewHeight);
+    // Hidden widgets get their resize events only when shown: size it now.
+    view->setGeometry(0, 0, width(), viewHeight);
 }
 
 void MultiTaskView::resizeEvent(QResizeEvent *event)

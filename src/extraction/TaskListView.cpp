@@ -22,10 +22,10 @@ void TaskListView::addTaskView(TaskView *view)
 
 void TaskListView::removeTaskView(TaskView *view)
 {
-    if (!m_rows.removeOne(view))
-        return;
-    view->hide();
-    view->setParent(nullptr);
+    if (m_rows.removeOne(view)) {
+        view->hide();
+        view->setParent(nullptr);
+    }
     _layoutSubviews();
 }
 
