@@ -11,7 +11,8 @@
 #include <QSaveFile>
 #include <QSet>
 
-namespace {
+namespace
+{
 
 const QString kDefaultGroup = QStringLiteral("Default Applications");
 const QString kAddedGroup = QStringLiteral("Added Associations");
@@ -20,7 +21,8 @@ const QString kRemovedGroup = QStringLiteral("Removed Associations");
 QStringList splitPathList(const QByteArray &value, const QStringList &fallback)
 {
     QStringList out;
-    for (const QString &part : QString::fromLocal8Bit(value).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    for (const QString &part :
+         QString::fromLocal8Bit(value).split(QLatin1Char(':'), Qt::SkipEmptyParts))
         out << part;
     return out.isEmpty() ? fallback : out;
 }
@@ -90,9 +92,9 @@ QString canonicalMimeName(const QString &name)
 } // namespace
 
 struct DefaultHandlers::Scan {
-    QHash<QString, QDateTime> stamps;   // applications folder -> modification time
-    QHash<QString, Application> apps;   // installed, shown applications
-    QStringList order;                  // ids in precedence order
+    QHash<QString, QDateTime> stamps; // applications folder -> modification time
+    QHash<QString, Application> apps; // installed, shown applications
+    QStringList order;                // ids in precedence order
 };
 
 DefaultHandlers::Paths DefaultHandlers::Paths::fromEnvironment()
@@ -328,9 +330,8 @@ bool DefaultHandlers::removeDefaultHandler(const QString &mimeType, const QStrin
 {
     return editUserEntry(mimeType, [&](const QStringList &current) {
         QStringList next = current;
-        next.removeIf([&](const QString &id) {
-            return id.compare(desktopId, Qt::CaseInsensitive) == 0;
-        });
+        next.removeIf(
+            [&](const QString &id) { return id.compare(desktopId, Qt::CaseInsensitive) == 0; });
         return next;
     });
 }

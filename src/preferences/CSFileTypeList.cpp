@@ -8,7 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
-namespace {
+namespace
+{
 bool g_disabledInSandbox = false;
 }
 

@@ -17,7 +17,8 @@ static void initPreferencesResources()
     Q_INIT_RESOURCE(preferences);
 }
 
-namespace {
+namespace
+{
 
 const QString kZipType = QStringLiteral("application/zip");
 
@@ -103,7 +104,8 @@ QList<FileTypeEntry> CSFileTypeListSource::readFileTypes(const QString &document
 QStringList CSFileTypeListSource::declaredMimeTypes(const QString &documentTypesPath)
 {
     QStringList out;
-    for (const QJsonValue &v : readDocument(documentTypesPath).value(QLatin1String("documentTypes")).toArray())
+    for (const QJsonValue &v :
+         readDocument(documentTypesPath).value(QLatin1String("documentTypes")).toArray())
         for (const QJsonValue &t : v.toObject().value(QLatin1String("mimeTypes")).toArray())
             if (!out.contains(t.toString()))
                 out << t.toString();
@@ -214,10 +216,10 @@ void CSFileTypeListSource::removeHandlerForType(const QString &type)
     const QString extension = DefaultHandlers::preferredExtension(type);
     if (!extension.isEmpty()) {
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const QString name = QStringLiteral("CSFileTypeList%1.%2")
-                                     .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16,
-                                          QLatin1Char('0'))
-                                     .arg(extension);
+            const QString name =
+                QStringLiteral("CSFileTypeList%1.%2")
+                    .arg(QRandomGenerator::global()->bounded(0x10000), 4, 16, QLatin1Char('0'))
+                    .arg(extension);
             QFile probe(QDir::temp().filePath(name));
             if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 continue;

@@ -37,7 +37,8 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString kCountThread = QStringLiteral("countThreadOfCPUWhenCompressing");
 const QString kCachedBookmarks = QStringLiteral("cachedBookmarks");
@@ -96,23 +97,50 @@ PreferencesWindow::PreferencesWindow(Dependencies dependencies, QWidget *parent)
 
 PreferencesWindow::~PreferencesWindow() = default;
 
-QStackedWidget *PreferencesWindow::tabView() const { return m_ui->tabView; }
-QPushButton *PreferencesWindow::PreferenceButton() const { return m_ui->PreferenceButton; }
-QPushButton *PreferencesWindow::ContactusButton() const { return m_ui->ContactusButton; }
-QComboBox *PreferencesWindow::cpuThreadPopUpButton() const { return m_ui->cpuThreadPopUpButton; }
-QCheckBox *PreferencesWindow::authorizeRootButton() const { return m_ui->authorizeRootButton; }
+QStackedWidget *PreferencesWindow::tabView() const
+{
+    return m_ui->tabView;
+}
+QPushButton *PreferencesWindow::PreferenceButton() const
+{
+    return m_ui->PreferenceButton;
+}
+QPushButton *PreferencesWindow::ContactusButton() const
+{
+    return m_ui->ContactusButton;
+}
+QComboBox *PreferencesWindow::cpuThreadPopUpButton() const
+{
+    return m_ui->cpuThreadPopUpButton;
+}
+QCheckBox *PreferencesWindow::authorizeRootButton() const
+{
+    return m_ui->authorizeRootButton;
+}
 TextViewWithPlaceHolder *PreferencesWindow::textViewOfPassword() const
 {
     return m_ui->textViewOfPassword;
 }
-QComboBox *PreferencesWindow::destinationpopup() const { return m_ui->destinationpopup; }
-QCheckBox *PreferencesWindow::singlefilecheckbox() const { return m_ui->singlefilecheckbox; }
-QComboBox *PreferencesWindow::encodingpopup() const { return m_encodingpopup; }
+QComboBox *PreferencesWindow::destinationpopup() const
+{
+    return m_ui->destinationpopup;
+}
+QCheckBox *PreferencesWindow::singlefilecheckbox() const
+{
+    return m_ui->singlefilecheckbox;
+}
+QComboBox *PreferencesWindow::encodingpopup() const
+{
+    return m_encodingpopup;
+}
 QCheckBox *PreferencesWindow::enableIconForFinderSyncButton() const
 {
     return m_ui->enableIconForFinderSyncButton;
 }
-CSFileTypeList *PreferencesWindow::fileTypeList() const { return m_fileTypeList; }
+CSFileTypeList *PreferencesWindow::fileTypeList() const
+{
+    return m_fileTypeList;
+}
 
 int PreferencesWindow::diritemIndex() const
 {
@@ -415,9 +443,11 @@ void PreferencesWindow::Contactus()
 bool PreferencesWindow::savePassword(QString *error)
 {
     QString message;
-    const bool ok = m_deps.passwordBook->saveText(m_ui->textViewOfPassword->toPlainText(), &message);
+    const bool ok =
+        m_deps.passwordBook->saveText(m_ui->textViewOfPassword->toPlainText(), &message);
     auto *status = findChild<QLabel *>(QStringLiteral("passwordStatusLabel"));
-    status->setText(ok ? tr("Saved.") : tr("The password book could not be saved: %1").arg(message));
+    status->setText(ok ? tr("Saved.")
+                       : tr("The password book could not be saved: %1").arg(message));
     if (error)
         *error = message;
     return ok;
@@ -458,7 +488,8 @@ void PreferencesWindow::selectDestinationItem()
 
 void PreferencesWindow::changeDestination()
 {
-    if (m_ui->destinationpopup->currentData().toInt() != kSelectDestinationTag || m_destinationPanel)
+    if (m_ui->destinationpopup->currentData().toInt() != kSelectDestinationTag ||
+        m_destinationPanel)
         return;
     auto *panel = new QFileDialog(this);
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -503,6 +534,15 @@ void PreferencesWindow::openLink(const char *url)
     m_deps.openUrl(QUrl(QString::fromUtf8(url)));
 }
 
-void PreferencesWindow::technicalSupport() { openLink(VEXNA_CONTACT_EMAIL); }
-void PreferencesWindow::CommonProblem() { openLink(VEXNA_CONTACT_ISSUES); }
-void PreferencesWindow::permissionsOfAllTv() { openLink(VEXNA_CONTACT_WEBSITE); }
+void PreferencesWindow::technicalSupport()
+{
+    openLink(VEXNA_CONTACT_EMAIL);
+}
+void PreferencesWindow::CommonProblem()
+{
+    openLink(VEXNA_CONTACT_ISSUES);
+}
+void PreferencesWindow::permissionsOfAllTv()
+{
+    openLink(VEXNA_CONTACT_WEBSITE);
+}

@@ -17,7 +17,8 @@ class QPushButton;
 class QStackedWidget;
 class Settings;
 class TextViewWithPlaceHolder;
-namespace Ui {
+namespace Ui
+{
 class PreferencesWindow;
 }
 

@@ -1,14 +1,17 @@
+#include "platform/Settings.h"
 #include "preferences/CSFileTypeList.h"
 #include "preferences/CSFileTypeListSource.h"
-#include "platform/Settings.h"
 #include "support/XdgSandbox.h"
 
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include "VexnaConfig.h"
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString kUs = QStringLiteral("org.vexna.Vexna.desktop");
 const QString kZip = QStringLiteral("application/zip");
@@ -43,7 +46,10 @@ struct Fixture {
             *settings, DefaultHandlers(xdg.paths()),
             QStringLiteral(VEXNA_FIXTURES "/document-types.json"), kUs);
     }
-    QString handler(const QString &type) const { return DefaultHandlers(xdg.paths()).defaultHandler(type); }
+    QString handler(const QString &type) const
+    {
+        return DefaultHandlers(xdg.paths()).defaultHandler(type);
+    }
     void setUserDefault(const QString &type, const QString &ids)
     {
         QByteArray text = kForeignLines;
@@ -123,12 +129,24 @@ void TestCSFileTypeList::claimRemembersThePreviousHandler_data()
     QTest::addColumn<QString>("userDefault"); // the type's entry in the user's file
     QTest::addColumn<QString>("storedBefore");
     QTest::addColumn<QString>("storedAfter");
-    QTest::newRow("another application") << "ark.desktop;" << "" << "ark.desktop";
-    QTest::newRow("replaces an older value") << "roller.desktop;" << "ark.desktop" << "roller.desktop";
-    QTest::newRow("the placeholder") << "__dummy__;" << "" << "";
-    QTest::newRow("ourselves") << kUs + ";ark.desktop;" << "roller.desktop" << "roller.desktop";
-    QTest::newRow("no handler") << "" << "" << "";
-    QTest::newRow("uninstalled handler") << "gone.desktop;" << "" << "";
+    QTest::newRow("another application") << "ark.desktop;"
+                                         << ""
+                                         << "ark.desktop";
+    QTest::newRow("replaces an older value") << "roller.desktop;"
+                                             << "ark.desktop"
+                                             << "roller.desktop";
+    QTest::newRow("the placeholder") << "__dummy__;"
+                                     << ""
+                                     << "";
+    QTest::newRow("ourselves") << kUs + ";ark.desktop;"
+                               << "roller.desktop"
+                               << "roller.desktop";
+    QTest::newRow("no handler") << ""
+                                << ""
+                                << "";
+    QTest::newRow("uninstalled handler") << "gone.desktop;"
+                                         << ""
+                                         << "";
 }
 
 void TestCSFileTypeList::claimRemembersThePreviousHandler()
@@ -157,15 +175,19 @@ void TestCSFileTypeList::surrenderGivesTheTypeBack_data()
     QTest::addColumn<QString>("expectedHandler");
     QTest::addColumn<QStringList>("expectedUserEntry");
     // ark comes first among the other handlers of zip.
-    QTest::newRow("back to the stored handler") << kZip << "roller.desktop" << "roller.desktop"
-                                                << QStringList{"roller.desktop"};
-    QTest::newRow("stored is ourselves") << kZip << "ORG.vexna.VEXNA.desktop" << "ark.desktop"
-                                         << QStringList{"ark.desktop"};
-    QTest::newRow("nothing stored") << kZip << "" << "ark.desktop" << QStringList{"ark.desktop"};
-    QTest::newRow("only the file query knows one") << kIso << "" << "roller.desktop"
-                                                   << QStringList{"roller.desktop"};
+    QTest::newRow("back to the stored handler")
+        << kZip << "roller.desktop"
+        << "roller.desktop" << QStringList{"roller.desktop"};
+    QTest::newRow("stored is ourselves") << kZip << "ORG.vexna.VEXNA.desktop"
+                                         << "ark.desktop" << QStringList{"ark.desktop"};
+    QTest::newRow("nothing stored") << kZip << ""
+                                    << "ark.desktop" << QStringList{"ark.desktop"};
+    QTest::newRow("only the file query knows one")
+        << kIso << ""
+        << "roller.desktop" << QStringList{"roller.desktop"};
     // Nobody else declares tar: our entry is taken out, no placeholder written.
-    QTest::newRow("no other application") << kTar << "" << "" << QStringList();
+    QTest::newRow("no other application") << kTar << ""
+                                          << "" << QStringList();
 }
 
 void TestCSFileTypeList::surrenderGivesTheTypeBack()
@@ -199,7 +221,8 @@ void TestCSFileTypeList::selectAllAndDeselectAll()
     auto *source = f.source().release();
     CSFileTypeList list(source);
     f.xdg.write(QStringLiteral("config/mimeapps.list"),
-                f.xdg.read(QStringLiteral("config/mimeapps.list")) + "application/zip=ark.desktop;\n");
+                f.xdg.read(QStringLiteral("config/mimeapps.list")) +
+                    "application/zip=ark.desktop;\n");
 
     // The standard select-all key claims every type but the alternate ones.
     list.show();
@@ -210,7 +233,8 @@ void TestCSFileTypeList::selectAllAndDeselectAll()
     QCOMPARE(enabled(*source, kJar), false);
     QCOMPARE(enabled(*source, kIso), false);
     QCOMPARE(f.handler(kJar), QStringLiteral("ark.desktop"));
-    QCOMPARE(f.settings->stringForKey(QStringLiteral("oldHandler.") + kZip), QStringLiteral("ark.desktop"));
+    QCOMPARE(f.settings->stringForKey(QStringLiteral("oldHandler.") + kZip),
+             QStringLiteral("ark.desktop"));
     f.verifyForeignLinesKept();
 
     list.deselectAll();
@@ -295,20 +319,15 @@ void TestCSFileTypeList::shippedDocumentTypes()
     QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()).trimmed().split(QLatin1Char(';')),
              declared);
 
-    // And a .desktop file of the application, once there is one, lists them.
-    QDirIterator it(QStringLiteral(VEXNA_FIXTURES "/../../../resources"), {"*.desktop", "*.desktop.in"},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile desktop(it.next());
-        QVERIFY(desktop.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(desktop.readAll());
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^MimeType=(.*)$"), QRegularExpression::MultilineOption)
-                .match(text);
-        if (!m.hasMatch() || m.captured(1).contains(QLatin1Char('@')))
-            continue; // filled in by the build
-        QCOMPARE(m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts), declared);
-    }
+    // And the application's .desktop file made by the build lists them.
+    QFile desktop(QStringLiteral(VEXNA_BUILD_BIN "/../packaging/" VEXNA_BUNDLE_ID ".desktop.in"));
+    if (!desktop.open(QIODevice::ReadOnly))
+        QSKIP("This build makes no .desktop file.");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^MimeType=(.*)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(desktop.readAll()));
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts), declared);
 }
 
 QTEST_MAIN(TestCSFileTypeList)

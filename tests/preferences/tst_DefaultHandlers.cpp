@@ -27,14 +27,17 @@ void TestDefaultHandlers::missingListHasNoDefaultAndIsCreatedOnWrite()
     QVERIFY(!QFile::exists(xdg.userList()));
     QCOMPARE(h.defaultHandler(QStringLiteral("application/zip")), QString());
 
-    QVERIFY(h.setDefaultHandler(QStringLiteral("application/zip"), QStringLiteral("roller.desktop")));
+    QVERIFY(
+        h.setDefaultHandler(QStringLiteral("application/zip"), QStringLiteral("roller.desktop")));
     QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")),
              QByteArray("[Default Applications]\napplication/zip=roller.desktop;\n"));
     QCOMPARE(h.defaultHandler(QStringLiteral("application/zip")), QStringLiteral("roller.desktop"));
 
     // Taking the only entry out removes the key and leaves the group.
-    QVERIFY(h.removeDefaultHandler(QStringLiteral("application/zip"), QStringLiteral("ROLLER.desktop")));
-    QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")), QByteArray("[Default Applications]\n"));
+    QVERIFY(h.removeDefaultHandler(QStringLiteral("application/zip"),
+                                   QStringLiteral("ROLLER.desktop")));
+    QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")),
+             QByteArray("[Default Applications]\n"));
     QCOMPARE(h.defaultHandler(QStringLiteral("application/zip")), QString());
 }
 
@@ -57,14 +60,16 @@ void TestDefaultHandlers::rewritesKeepEveryOtherLine()
     DefaultHandlers h(xdg.paths());
 
     // Set: ours first, the old ones stay as fall-backs; nothing else moves.
-    QVERIFY(h.setDefaultHandler(QStringLiteral("application/zip"), QStringLiteral("org.vexna.Vexna.desktop")));
+    QVERIFY(h.setDefaultHandler(QStringLiteral("application/zip"),
+                                QStringLiteral("org.vexna.Vexna.desktop")));
     QByteArray expected = original;
     expected.replace("application/zip=ark.desktop;roller.desktop;",
                      "application/zip=org.vexna.Vexna.desktop;ark.desktop;roller.desktop;");
     QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")), expected);
 
     // A new key goes into the existing group, before its trailing blank line.
-    QVERIFY(h.setDefaultHandler(QStringLiteral("application/x-tar"), QStringLiteral("org.vexna.Vexna.desktop")));
+    QVERIFY(h.setDefaultHandler(QStringLiteral("application/x-tar"),
+                                QStringLiteral("org.vexna.Vexna.desktop")));
     expected.replace("image/png = eog.desktop;\n",
                      "image/png = eog.desktop;\napplication/x-tar=org.vexna.Vexna.desktop;\n");
     QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")), expected);
@@ -72,7 +77,8 @@ void TestDefaultHandlers::rewritesKeepEveryOtherLine()
     // Handing a type to another application can drop ours from its fall-backs.
     QVERIFY(h.setDefaultHandler(QStringLiteral("application/zip"), QStringLiteral("roller.desktop"),
                                 {QStringLiteral("ORG.VEXNA.VEXNA.desktop")}));
-    QVERIFY(h.removeDefaultHandler(QStringLiteral("application/x-tar"), QStringLiteral("org.vexna.Vexna.desktop")));
+    QVERIFY(h.removeDefaultHandler(QStringLiteral("application/x-tar"),
+                                   QStringLiteral("org.vexna.Vexna.desktop")));
     expected = original;
     expected.replace("application/zip=ark.desktop;roller.desktop;",
                      "application/zip=roller.desktop;ark.desktop;");
@@ -98,8 +104,9 @@ void TestDefaultHandlers::precedenceAndUninstalledEntries()
     XdgSandbox xdg;
     xdg.installApplication(QStringLiteral("ark.desktop"), {QStringLiteral("application/zip")});
     xdg.installApplication(QStringLiteral("roller.desktop"), {QStringLiteral("application/zip")});
-    xdg.write(QStringLiteral("system/applications/mimeapps.list"),
-              "[Default Applications]\napplication/zip=roller.desktop\napplication/x-tar=ark.desktop;\n");
+    xdg.write(
+        QStringLiteral("system/applications/mimeapps.list"),
+        "[Default Applications]\napplication/zip=roller.desktop\napplication/x-tar=ark.desktop;\n");
     xdg.write(QStringLiteral("config/mimeapps.list"),
               "[Default Applications]\napplication/zip=gone.desktop;ark.desktop;\n");
     DefaultHandlers h(xdg.paths());
@@ -108,7 +115,8 @@ void TestDefaultHandlers::precedenceAndUninstalledEntries()
     // Types the user's file does not name come from the system's file.
     QCOMPARE(h.defaultHandler(QStringLiteral("application/x-tar")), QStringLiteral("ark.desktop"));
     // An alias is looked up under its canonical name.
-    QCOMPARE(h.defaultHandler(QStringLiteral("application/x-zip-compressed")), QStringLiteral("ark.desktop"));
+    QCOMPARE(h.defaultHandler(QStringLiteral("application/x-zip-compressed")),
+             QStringLiteral("ark.desktop"));
 
     xdg.write(QStringLiteral("config/mimeapps.list"),
               "[Default Applications]\napplication/zip=gone.desktop;\n");
@@ -119,7 +127,8 @@ void TestDefaultHandlers::handlersFromDesktopFiles()
 {
     XdgSandbox xdg;
     xdg.installApplication(QStringLiteral("b.desktop"), {QStringLiteral("application/zip")});
-    xdg.installApplication(QStringLiteral("a.desktop"), {QStringLiteral("application/x-zip-compressed")});
+    xdg.installApplication(QStringLiteral("a.desktop"),
+                           {QStringLiteral("application/x-zip-compressed")});
     xdg.installApplication(QStringLiteral("c.desktop"), {QStringLiteral("application/zip")});
     xdg.installApplication(QStringLiteral("text.desktop"), {QStringLiteral("text/plain")});
     // The user's copy of c hides the system's and no longer declares zip.
@@ -142,7 +151,8 @@ void TestDefaultHandlers::handlersFromDesktopFiles()
 
     // A file installed later is seen without making a new object.
     QTest::qWait(1100); // folder times have one-second steps on some file systems
-    xdg.installApplication(QStringLiteral("f.desktop"), {QStringLiteral("application/x-7z-compressed")});
+    xdg.installApplication(QStringLiteral("f.desktop"),
+                           {QStringLiteral("application/x-7z-compressed")});
     QCOMPARE(h.handlersForType(QStringLiteral("application/x-7z-compressed")),
              QStringList{QStringLiteral("f.desktop")});
 }
@@ -154,14 +164,16 @@ void TestDefaultHandlers::brokenDesktopFilesCostOnlyThemselves()
               "[Desktop Entry\n=nothing\nType=Application\nMimeType=application/zip;\n");
     xdg.write(QStringLiteral("system/applications/garbage.desktop"),
               QByteArray("\xff\xfe\x00\x01 no groups at all\n", 20));
-    xdg.write(QStringLiteral("system/applications/odd.desktop"),
-              "junk before\n[Desktop Entry]\nno equals sign here\n=\nType=Application\n"
-              "Name=Odd\nMimeType=;;application/zip;;  ;\n[Desktop Action x]\nMimeType=text/plain;\n");
+    xdg.write(
+        QStringLiteral("system/applications/odd.desktop"),
+        "junk before\n[Desktop Entry]\nno equals sign here\n=\nType=Application\n"
+        "Name=Odd\nMimeType=;;application/zip;;  ;\n[Desktop Action x]\nMimeType=text/plain;\n");
     xdg.write(QStringLiteral("system/applications/link.desktop"),
               "[Desktop Entry]\nType=Link\nURL=https://example.org\nMimeType=application/zip;\n");
     xdg.write(QStringLiteral("system/applications/empty.desktop"), "");
     DefaultHandlers h(xdg.paths());
-    QCOMPARE(h.handlersForType(QStringLiteral("application/zip")), QStringList{QStringLiteral("odd.desktop")});
+    QCOMPARE(h.handlersForType(QStringLiteral("application/zip")),
+             QStringList{QStringLiteral("odd.desktop")});
     QCOMPARE(h.handlersForType(QStringLiteral("text/plain")), QStringList());
     QCOMPARE(h.application(QStringLiteral("odd.desktop"))->name, QStringLiteral("Odd"));
     QVERIFY(!h.application(QStringLiteral("garbage.desktop")));
@@ -171,7 +183,8 @@ void TestDefaultHandlers::applicationsForFileFollowInheritance()
 {
     XdgSandbox xdg;
     xdg.installApplication(QStringLiteral("gz.desktop"), {QStringLiteral("application/gzip")});
-    xdg.installApplication(QStringLiteral("tgz.desktop"), {QStringLiteral("application/x-compressed-tar")});
+    xdg.installApplication(QStringLiteral("tgz.desktop"),
+                           {QStringLiteral("application/x-compressed-tar")});
     xdg.installApplication(QStringLiteral("zip.desktop"), {QStringLiteral("application/zip")});
     xdg.write(QStringLiteral("files/a.tar.gz"), QByteArray());
     DefaultHandlers h(xdg.paths());
@@ -185,12 +198,18 @@ void TestDefaultHandlers::rejectsNamesThatWouldBreakTheFile_data()
 {
     QTest::addColumn<QString>("mimeType");
     QTest::addColumn<QString>("desktopId");
-    QTest::newRow("line break in id") << "application/zip" << "a.desktop\n[Default Applications]";
-    QTest::newRow("list separator") << "application/zip" << "a.desktop;b.desktop";
-    QTest::newRow("not a desktop id") << "application/zip" << "a";
-    QTest::newRow("type with equals") << "application/zip=x" << "a.desktop";
-    QTest::newRow("type without slash") << "zip" << "a.desktop";
-    QTest::newRow("type with line break") << "application/zip\nx/y" << "a.desktop";
+    QTest::newRow("line break in id") << "application/zip"
+                                      << "a.desktop\n[Default Applications]";
+    QTest::newRow("list separator") << "application/zip"
+                                    << "a.desktop;b.desktop";
+    QTest::newRow("not a desktop id") << "application/zip"
+                                      << "a";
+    QTest::newRow("type with equals") << "application/zip=x"
+                                      << "a.desktop";
+    QTest::newRow("type without slash") << "zip"
+                                        << "a.desktop";
+    QTest::newRow("type with line break") << "application/zip\nx/y"
+                                          << "a.desktop";
 }
 
 void TestDefaultHandlers::rejectsNamesThatWouldBreakTheFile()
@@ -198,7 +217,8 @@ void TestDefaultHandlers::rejectsNamesThatWouldBreakTheFile()
     QFETCH(QString, mimeType);
     QFETCH(QString, desktopId);
     XdgSandbox xdg;
-    xdg.write(QStringLiteral("config/mimeapps.list"), "[Default Applications]\ntext/plain=vim.desktop;\n");
+    xdg.write(QStringLiteral("config/mimeapps.list"),
+              "[Default Applications]\ntext/plain=vim.desktop;\n");
     DefaultHandlers h(xdg.paths());
     QVERIFY(!h.setDefaultHandler(mimeType, desktopId));
     QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")),

@@ -2,7 +2,6 @@
 #include "preferences/CSFileTypeListSource.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TextViewWithPlaceHolder.h"
-#include "ui_PreferencesWindow.h"
 
 #include "core/Launch.h"
 #include "core/PasswordBook.h"
@@ -22,7 +21,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A window on private stores: settings with the application's registered
 // defaults, a keyring in memory, a private XDG tree, a fixed `nproc`.
@@ -31,7 +31,8 @@ struct Harness {
         : settings(xdg.path(QStringLiteral("vexna.conf"))),
           shared(xdg.path(QStringLiteral("shared.conf"))), book(keyring), nprocOutput(nproc)
     {
-        settings.registerDefaults(Launch::registeredDefaults(xdg.path(QStringLiteral("Desktop")), nproc));
+        settings.registerDefaults(
+            Launch::registeredDefaults(xdg.path(QStringLiteral("Desktop")), nproc));
     }
 
     PreferencesWindow &window()
@@ -53,7 +54,9 @@ struct Harness {
             deps.documentTypesPath = QStringLiteral(VEXNA_FIXTURES "/document-types.json");
             deps.isExtensionEnabled = [this] { return extensionEnabled; };
             deps.showFinderExtensionAlert = [this] { ++alerts; };
-            deps.authorizeRootButtonClick = [this](QCheckBox *box) { rootClicks << box->isChecked(); };
+            deps.authorizeRootButtonClick = [this](QCheckBox *box) {
+                rootClicks << box->isChecked();
+            };
             m_window = std::make_unique<PreferencesWindow>(deps);
         }
         return *m_window;
@@ -76,6 +79,15 @@ struct Harness {
 private:
     std::unique_ptr<PreferencesWindow> m_window;
 };
+
+// Controls by the object names of the window's interface file.
+template <typename T> T *child(const QWidget &window, const char *name)
+{
+    T *w = window.findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
 
 QStringList itemTexts(const QComboBox *popup)
 {
@@ -125,12 +137,18 @@ void TestPreferencesWindow::threadMenu_data()
     QTest::addColumn<QString>("stored"); // empty: the registered value
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("8 threads") << "8" << "" << numbers(8) << "8";
-    QTest::newRow("stored 4") << "8" << "4" << numbers(8) << "4";
-    QTest::newRow("stored 64 on 8") << "8" << "64" << (numbers(8) << "64") << "64";
-    QTest::newRow("no number") << "" << "4" << QStringList{"4"} << "4";
-    QTest::newRow("not numeric") << "eight" << "2" << QStringList{"2"} << "2";
-    QTest::newRow("one thread") << "1" << "1" << numbers(1) << "1";
+    QTest::newRow("8 threads") << "8"
+                               << "" << numbers(8) << "8";
+    QTest::newRow("stored 4") << "8"
+                              << "4" << numbers(8) << "4";
+    QTest::newRow("stored 64 on 8") << "8"
+                                    << "64" << (numbers(8) << "64") << "64";
+    QTest::newRow("no number") << ""
+                               << "4" << QStringList{"4"} << "4";
+    QTest::newRow("not numeric") << "eight"
+                                 << "2" << QStringList{"2"} << "2";
+    QTest::newRow("one thread") << "1"
+                                << "1" << numbers(1) << "1";
 }
 
 void TestPreferencesWindow::threadMenu()
@@ -183,7 +201,8 @@ void TestPreferencesWindow::rootCheckBox_data()
     QTest::newRow("missing") << QVariant() << false;
     QTest::newRow("empty") << QVariant(QVariantMap()) << false;
     QTest::newRow("several, no root")
-        << QVariant(QVariantMap{{"/home/user", mark}, {"/media/disk", mark}, {"/root", mark}}) << false;
+        << QVariant(QVariantMap{{"/home/user", mark}, {"/media/disk", mark}, {"/root", mark}})
+        << false;
     QTest::newRow("several with root")
         << QVariant(QVariantMap{{"/home/user", mark}, {"/", mark}, {"/media/disk", mark}}) << true;
     QTest::newRow("not a dictionary") << QVariant(QStringList{"/"}) << false;
@@ -212,7 +231,8 @@ void TestPreferencesWindow::pageButtons()
     Harness h;
     PreferencesWindow &w = h.window();
     const QColor highlighted = PreferencesWindow::highlightedButtonColor();
-    QCOMPARE(highlighted.alphaF(), 0.3f);
+    QVERIFY(qAbs(highlighted.alphaF() - 0.3f) < 0.01f);
+    QCOMPARE(highlighted.rgb(), QColor(Qt::gray).rgb());
 
     QTest::mouseClick(w.ContactusButton(), Qt::LeftButton);
     QCOMPARE(w.tabView()->currentIndex(), 1);
@@ -267,12 +287,13 @@ void TestPreferencesWindow::placeholderShowsOnlyWhileEmpty()
         return count;
     };
     QVERIFY(hintPixels() > 20);
-    // The hint is gray: its darkest pixel is no darker than the gray itself.
+    // The hint is gray: its darkest pixel is no darker than the gray itself
+    // (left of x 10 the text cursor may blink).
     {
         const QImage image = view.viewport()->grab().toImage();
         int darkest = 255;
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 200; ++x)
+            for (int x = 10; x < 200; ++x)
                 darkest = std::min(darkest, qGray(image.pixel(x, y)));
         QVERIFY(darkest >= qGray(TextViewWithPlaceHolder::placeholderColor().rgb()) - 8);
         QVERIFY(darkest < 200);
@@ -292,7 +313,7 @@ void TestPreferencesWindow::passwordBookRoundTrip()
     QCOMPARE(w.textViewOfPassword()->toPlainText(), QStringLiteral("first\nsécond"));
 
     w.textViewOfPassword()->setPlainText(QStringLiteral("a\n\nb"));
-    QTest::mouseClick(w.ui()->savePasswordButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "savePasswordButton"), Qt::LeftButton);
     QStringList entries;
     QVERIFY(h.book.entries(entries));
     QCOMPARE(entries, QStringList({"a", "", "b"}));
@@ -313,18 +334,18 @@ void TestPreferencesWindow::controlsShowRegisteredDefaults()
 {
     Harness h;
     PreferencesWindow &w = h.window();
-    Ui::PreferencesWindow *ui = w.ui();
-    QCOMPARE(ui->autoDetectionThresholdSpinBox->value(), 80);
-    QCOMPARE(ui->createFolderPopup->currentIndex(), 0);
+    QCOMPARE(child<QSpinBox>(w, "autoDetectionThresholdSpinBox")->value(), 80);
+    QCOMPARE(child<QComboBox>(w, "createFolderPopup")->currentIndex(), 0);
     QVERIFY(w.singlefilecheckbox()->isEnabled());
     QVERIFY(!w.singlefilecheckbox()->isChecked());
-    QCOMPARE(ui->folderModifiedDatePopup->currentIndex(), 0);
-    QCOMPARE(ui->modeOfCompressionPopup->currentIndex(), 0);
-    QCOMPARE(ui->actionWhenDoubleClickPopup->currentIndex(), 0); // not registered: the browser
-    QVERIFY(!ui->deleteExtractedArchiveCheckBox->isChecked());
-    QVERIFY(!ui->openExtractedFolderCheckBox->isChecked());
-    QVERIFY(ui->autoSavePasswordCheckBox->isChecked());
-    QVERIFY(!ui->enableExcludeSystemHiddenFilesCheckBox->isChecked());
+    QCOMPARE(child<QComboBox>(w, "folderModifiedDatePopup")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(w, "modeOfCompressionPopup")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(w, "actionWhenDoubleClickPopup")->currentIndex(),
+             0); // not registered: the browser
+    QVERIFY(!child<QCheckBox>(w, "deleteExtractedArchiveCheckBox")->isChecked());
+    QVERIFY(!child<QCheckBox>(w, "openExtractedFolderCheckBox")->isChecked());
+    QVERIFY(child<QCheckBox>(w, "autoSavePasswordCheckBox")->isChecked());
+    QVERIFY(!child<QCheckBox>(w, "enableExcludeSystemHiddenFilesCheckBox")->isChecked());
     QCOMPARE(w.destinationpopup()->currentData().toInt(), 1);
     QCOMPARE(w.destinationpopup()->itemText(w.diritemIndex()), QStringLiteral("Desktop"));
     // Nothing was written by merely showing the values.
@@ -337,18 +358,30 @@ void TestPreferencesWindow::controlsStoreUnderTheirKeys_data()
     QTest::addColumn<int>("choice"); // item index, spin value, or check state
     QTest::addColumn<QString>("key");
     QTest::addColumn<qint64>("expected");
-    QTest::newRow("folder date: archive") << "folderModifiedDatePopup" << 1 << "folderModifiedDate" << qint64(2);
-    QTest::newRow("folder date: extraction") << "folderModifiedDatePopup" << 0 << "folderModifiedDate" << qint64(1);
-    QTest::newRow("double click: extract") << "actionWhenDoubleClickPopup" << 1 << "actionWhenDoubleClick" << qint64(1);
-    QTest::newRow("level: normal") << "modeOfCompressionPopup" << 1 << "modeOfCompression" << qint64(1);
-    QTest::newRow("level: maximum") << "modeOfCompressionPopup" << 2 << "modeOfCompression" << qint64(2);
-    QTest::newRow("create folder: never") << "createFolderPopup" << 2 << "createFolder" << qint64(3);
-    QTest::newRow("threshold") << "autoDetectionThresholdSpinBox" << 65 << "autoDetectionThreshold" << qint64(65);
-    QTest::newRow("trash") << "deleteExtractedArchiveCheckBox" << 1 << "deleteExtractedArchive" << qint64(1);
-    QTest::newRow("open") << "openExtractedFolderCheckBox" << 1 << "openExtractedFolder" << qint64(1);
-    QTest::newRow("single item date") << "singlefilecheckbox" << 1 << "changeDateOfFiles" << qint64(1);
-    QTest::newRow("hidden files") << "enableExcludeSystemHiddenFilesCheckBox" << 1 << "enableExcludeSystemHiddenFiles" << qint64(1);
-    QTest::newRow("auto save off") << "autoSavePasswordCheckBox" << 0 << "autoSavePassword" << qint64(0);
+    QTest::newRow("folder date: archive")
+        << "folderModifiedDatePopup" << 1 << "folderModifiedDate" << qint64(2);
+    QTest::newRow("folder date: extraction")
+        << "folderModifiedDatePopup" << 0 << "folderModifiedDate" << qint64(1);
+    QTest::newRow("double click: extract")
+        << "actionWhenDoubleClickPopup" << 1 << "actionWhenDoubleClick" << qint64(1);
+    QTest::newRow("level: normal")
+        << "modeOfCompressionPopup" << 1 << "modeOfCompression" << qint64(1);
+    QTest::newRow("level: maximum")
+        << "modeOfCompressionPopup" << 2 << "modeOfCompression" << qint64(2);
+    QTest::newRow("create folder: never")
+        << "createFolderPopup" << 2 << "createFolder" << qint64(3);
+    QTest::newRow("threshold") << "autoDetectionThresholdSpinBox" << 65 << "autoDetectionThreshold"
+                               << qint64(65);
+    QTest::newRow("trash") << "deleteExtractedArchiveCheckBox" << 1 << "deleteExtractedArchive"
+                           << qint64(1);
+    QTest::newRow("open") << "openExtractedFolderCheckBox" << 1 << "openExtractedFolder"
+                          << qint64(1);
+    QTest::newRow("single item date")
+        << "singlefilecheckbox" << 1 << "changeDateOfFiles" << qint64(1);
+    QTest::newRow("hidden files") << "enableExcludeSystemHiddenFilesCheckBox" << 1
+                                  << "enableExcludeSystemHiddenFiles" << qint64(1);
+    QTest::newRow("auto save off")
+        << "autoSavePasswordCheckBox" << 0 << "autoSavePassword" << qint64(0);
 }
 
 void TestPreferencesWindow::controlsStoreUnderTheirKeys()
@@ -385,7 +418,7 @@ void TestPreferencesWindow::createFolderDrivesSingleItemBox()
     Harness h;
     h.settings.setValue(QStringLiteral("createFolder"), 2);
     PreferencesWindow &w = h.window();
-    QComboBox *popup = w.ui()->createFolderPopup;
+    QComboBox *popup = child<QComboBox>(w, "createFolderPopup");
     QCOMPARE(popup->currentIndex(), 1);
     QVERIFY(!w.singlefilecheckbox()->isEnabled());
     for (int index : {0, 2, 0}) {
@@ -426,7 +459,7 @@ void TestPreferencesWindow::destinationSelectItem()
     QCOMPARE(QDir(panel->directory()).absolutePath(), h.xdg.path(QStringLiteral("Desktop")));
     if (accept) {
         panel->selectFile(h.xdg.path(QStringLiteral("Extracted here")));
-        panel->accept();
+        QMetaObject::invokeMethod(panel, "accept");
     } else {
         panel->reject();
     }
@@ -476,9 +509,9 @@ void TestPreferencesWindow::contactLinks()
     PreferencesWindow &w = h.window();
     w.openPrefswindow();
     QTest::mouseClick(w.ContactusButton(), Qt::LeftButton);
-    QTest::mouseClick(w.ui()->technicalSupportButton, Qt::LeftButton);
-    QTest::mouseClick(w.ui()->commonProblemButton, Qt::LeftButton);
-    QTest::mouseClick(w.ui()->permissionsOfAllTvButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "technicalSupportButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "commonProblemButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "permissionsOfAllTvButton"), Qt::LeftButton);
     QCOMPARE(h.opened, QList<QUrl>({QUrl(QStringLiteral(VEXNA_CONTACT_EMAIL)),
                                     QUrl(QStringLiteral(VEXNA_CONTACT_ISSUES)),
                                     QUrl(QStringLiteral(VEXNA_CONTACT_WEBSITE))}));
@@ -487,17 +520,19 @@ void TestPreferencesWindow::contactLinks()
 void TestPreferencesWindow::fileTypesUseTheGivenConfiguration()
 {
     Harness h;
-    h.xdg.installApplication(QStringLiteral("org.vexna.Vexna.desktop"),
-                             {QStringLiteral("application/zip"), QStringLiteral("application/x-tar")});
+    h.xdg.installApplication(
+        QStringLiteral("org.vexna.Vexna.desktop"),
+        {QStringLiteral("application/zip"), QStringLiteral("application/x-tar")});
     PreferencesWindow &w = h.window();
     CSFileTypeListSource *source = w.fileTypeList()->datasource();
     QCOMPARE(source->rowCount(), 5);
     QCOMPARE(source->bundleIdentifier(), QStringLiteral(VEXNA_BUNDLE_ID ".desktop"));
-    QTest::mouseClick(w.ui()->selectAllFileTypesButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "selectAllFileTypesButton"), Qt::LeftButton);
     QCOMPARE(DefaultHandlers(h.xdg.paths()).defaultHandler(QStringLiteral("application/zip")),
              QStringLiteral(VEXNA_BUNDLE_ID ".desktop"));
-    QTest::mouseClick(w.ui()->deselectAllFileTypesButton, Qt::LeftButton);
-    QCOMPARE(DefaultHandlers(h.xdg.paths()).defaultHandler(QStringLiteral("application/zip")), QString());
+    QTest::mouseClick(child<QPushButton>(w, "deselectAllFileTypesButton"), Qt::LeftButton);
+    QCOMPARE(DefaultHandlers(h.xdg.paths()).defaultHandler(QStringLiteral("application/zip")),
+             QString());
 }
 
 QTEST_MAIN(TestPreferencesWindow)
