@@ -25,11 +25,14 @@ LaunchRequest LaunchRequest::parse(const QStringList &arguments, const QString &
         if (argument.isEmpty())
             continue;
         QString path = argument;
-        if (argument.startsWith(QLatin1String("file:"))) {
+        if (argument.contains(QLatin1String("://")) || argument.startsWith(QLatin1String("file:"))) {
+            // A URL: only local files can be opened; other schemes are left out.
             const QUrl url(argument);
-            if (!url.isLocalFile())
-                continue;
-            path = url.toLocalFile();
+            if (url.isValid() && !url.scheme().isEmpty()) {
+                if (!url.isLocalFile())
+                    continue;
+                path = url.toLocalFile();
+            }
         }
         request.paths << QDir::cleanPath(base.absoluteFilePath(path));
     }

@@ -107,6 +107,9 @@ QStringList Settings::stringArrayForKey(const QString &key) const
     const QVariant v = value(key);
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList();
+    // A one-element list written by plain QSettings comes back as its text.
+    if (v.typeId() == QMetaType::QString && hasStoredValue(key))
+        return {v.toString()};
     if (v.typeId() == QMetaType::QVariantList) {
         QStringList out;
         for (const QVariant &e : v.toList()) {
@@ -135,6 +138,13 @@ QVariantMap Settings::dictionaryForKey(const QString &key) const
 
 void Settings::setValue(const QString &key, const QVariant &value)
 {
+    // The INI format writes a one-element string list as a plain string, which
+    // another process then reads back as text, not as a list. A variant list
+    // keeps its type through the file.
+    if (value.typeId() == QMetaType::QStringList) {
+        m_store->setValue(key, QVariant(value.toList()));
+        return;
+    }
     m_store->setValue(key, value);
 }
 

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The reading rules both stores share: registered defaults are texts, integer
 // reads parse texts, "1" is true, missing keys read 0 / false / nothing.
 class TestSettings : public QObject
@@ -16,6 +18,8 @@ private slots:
     void storedValueHidesRegisteredOne();
     void userValueSurvivesRestart();
     void sharedDomainIsPrivateAndSharedBetweenInstances();
+    void listsKeepTheirShapeInTheFile_data();
+    void listsKeepTheirShapeInTheFile();
 
 private:
     std::unique_ptr<Settings> open(bool shared, const QString &name);
@@ -124,9 +128,9 @@ void TestSettings::sharedDomainIsPrivateAndSharedBetweenInstances()
     const QString path = m_dir.filePath(QStringLiteral("group/shared.conf"));
     SharedSettings writer(path);
     SharedSettings reader(path);
-    QCOMPARE(QFile::permissions(path) & 0x0FFF,
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                 QFileDevice::WriteUser);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
     writer.setValue(QStringLiteral("unzip"), QStringLiteral("file:///a.zip"));
     writer.synchronize();
     reader.synchronize();
@@ -135,6 +139,37 @@ void TestSettings::sharedDomainIsPrivateAndSharedBetweenInstances()
     writer.synchronize();
     reader.synchronize();
     QVERIFY(!reader.contains(QStringLiteral("unzip")));
+}
+
+void TestSettings::listsKeepTheirShapeInTheFile_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("empty") << QStringList{};
+    QTest::newRow("one element") << QStringList{QStringLiteral("/tmp/dest/.VexnaTemp1")};
+    QTest::newRow("one element with comma") << QStringList{QStringLiteral("a, b")};
+    QTest::newRow("two elements") << QStringList{QStringLiteral("/a"), QStringLiteral("/b")};
+}
+
+void TestSettings::listsKeepTheirShapeInTheFile()
+{
+    QFETCH(QStringList, list);
+    const QString written = m_dir.filePath(QStringLiteral("lists-%1.conf").arg(list.size()) + QTest::currentDataTag());
+    {
+        Settings store(written);
+        store.setValue(QStringLiteral("orphanedTempDirectories"), list);
+        store.setValue(QStringLiteral("text"), QStringLiteral("/just/a/path"));
+        QVERIFY(store.synchronize());
+    }
+    // QSettings keeps what this process wrote in memory; a copy under another
+    // name is parsed from the file, as another process would see it.
+    const QString copy = written + QStringLiteral(".copy");
+    QVERIFY(QFile::copy(written, copy));
+    Settings other(copy);
+    QCOMPARE(other.stringArrayForKey(QStringLiteral("orphanedTempDirectories")), list);
+    if (!list.isEmpty())
+        QVERIFY(other.value(QStringLiteral("orphanedTempDirectories")).canConvert<QVariantList>() &&
+                other.value(QStringLiteral("orphanedTempDirectories")).typeId() != QMetaType::QString);
+    QCOMPARE(other.stringForKey(QStringLiteral("text")), QStringLiteral("/just/a/path"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
