@@ -15,8 +15,14 @@ object_path=/$(echo "$bundle_id" | tr . /)
 
 # A private session bus for what this test starts, so the instance and any
 # activation stay out of the bus the other tests share.
+# Whatever that bus starts (the keyring daemon) keeps to the work folder.
 if [ -z "${VEXNA_PACKAGE_TEST_BUS:-}" ]; then
     export VEXNA_PACKAGE_TEST_BUS=1
+    rm -rf "$work"
+    mkdir -p "$work/session"/{config,data,cache,runtime}
+    chmod 700 "$work/session/runtime"
+    export XDG_CONFIG_HOME="$work/session/config" XDG_DATA_HOME="$work/session/data" \
+           XDG_CACHE_HOME="$work/session/cache" XDG_RUNTIME_DIR="$work/session/runtime"
     exec dbus-run-session -- "$0" "$@"
 fi
 
@@ -37,7 +43,6 @@ fi
 exec 9>/tmp/vexna-package-test.lock
 flock -w 600 9
 
-rm -rf "$work"
 mkdir -p "$work/files"
 pids=()
 cleanup() {
@@ -64,7 +69,8 @@ for dep in 7zip libarchive13 libqt6core6 libqt6widgets6 libqt6dbus6 libqt6keycha
            libminizip1 libicu72 qt6-qpa-plugins; do
     echo "$depends" | grep -Eq "(^|, )$dep( |,|$)" || fail "Depends lacks $dep"
 done
-dpkg-deb -c "$deb" | grep -q "\./usr/bin/vexna$" || fail "the package has no /usr/bin/vexna"
+dpkg-deb -c "$deb" >"$work/contents.txt"
+grep -q " \./usr/bin/vexna$" "$work/contents.txt" || fail "the package has no /usr/bin/vexna"
 
 echo "== installing"
 cp "$deb" "$work/files/"
