@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "VexnaConfig.h"
+
 #include "LeftMouseDownMonitor.h"
 #include "MainWindow.h"
 #include "channel/CommandNotification.h"
@@ -9,7 +11,16 @@
 #include "core/PasswordBook.h"
 #include "core/SharedHelpers.h"
 #include "core/SystemHiddenNames.h"
+#include "browser/BrowserState.h"
+#include "browser/PreviewWindowController.h"
+#include "compression/Compression.h"
+#include "compression/CompressionWorkflow.h"
+#include "compression/Decompression.h"
 #include "extraction/CSURLCache.h"
+#include "extraction/DockTileView.h"
+#include "extraction/ExtractionScheduler.h"
+#include "platform/LauncherEntry.h"
+#include "platform/Resources.h"
 #include "platform/CredentialStore.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Settings.h"
@@ -20,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -50,40 +62,60 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject *parent)
 {
     s_appDelegate = this;
 
-    // 1. The compression runner and the selective-extraction runner: created
-    //    by their workflow objects once those are part of the build.
+    const QString sevenZip = Resources::sevenZipProgram();
+    // 1. The compression runner and the selective-extraction runner, one each
+    //    for the life of the process.
+    m_compression = std::make_unique<Compression>(sevenZip, *m_settings, *m_shared);
+    m_decompression = std::make_unique<Decompression>(sevenZip);
     // 2. The localised authorization message.
     authorizationMessage();
     // 3. The system hidden name list.
     systemHiddenNames();
-    // 4. The task queues and the job list live with the extraction scheduling;
-    //    the opened flag starts false.
+    // 4. The add and extraction queues with the job list (the scheduler owns
+    //    them); no destination chosen for the batch; not opened.
+    ExtractionScheduler::Services extraction;
+    extraction.settings = m_settings;
+    extraction.jobs.settings = m_settings;
+    extraction.jobs.sharedSettings = m_shared;
+    extraction.jobs.sevenZipProgram = sevenZip;
+    m_extraction = std::make_unique<ExtractionScheduler>(extraction);
     m_opened = false;
-    // 5. Dock tile: created with the extraction scheduling.
-    // 6. Queue finish actions: with the extraction scheduling.
+    // 5. The launcher tile: the application icon with count and progress.
+    m_docktile = new DockTileView(QApplication::windowIcon().pixmap(128, 128).toImage(),
+                                  QSize(128, 128),
+                                  std::make_shared<LauncherEntry>(QStringLiteral(VEXNA_BUNDLE_ID)),
+                                  {}, this);
+    m_extraction->setDockTile(m_docktile);
+    // 6. The queues' finish actions are set by the scheduler itself.
+    // The compression workflow around the runner.
+    m_compressionWorkflow = std::make_unique<CompressionWorkflow>(*m_compression, *m_settings);
+    m_passwordBook = std::make_unique<PasswordBook>(*m_credentialStore);
     // 7. The left mouse-button monitor.
-    m_leftMouseDownMonitor = std::make_unique<LeftMouseDownMonitor>([] {
-        // Refreshes the placeholders of the compression options panel, known
-        // by its title, on the main thread after the press has been handled.
-        QWidget *key = QApplication::activeWindow();
-        if (!key || key->windowTitle() != QLatin1String(" Vexna "))
-            return;
-        QPointer<QWidget> panel(key);
-        QMetaObject::invokeMethod(
-            qApp,
-            [panel] {
-                if (!panel)
-                    return;
-                for (QLineEdit *field : panel->findChildren<QLineEdit *>()) {
-                    if (field->echoMode() == QLineEdit::Password)
-                        field->setPlaceholderText(tr("Enter password"));
-                    else if (field->objectName().contains(QLatin1String("olume"), Qt::CaseInsensitive))
-                        field->setPlaceholderText(tr("Volume size,Only enter digit"));
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    m_leftMouseDownMonitor = std::make_unique<LeftMouseDownMonitor>([this] { leftMouseDown(); });
     m_leftMouseDownMonitor->install();
+}
+
+void AppDelegate::leftMouseDown()
+{
+    if (m_browser)
+        m_browser->state().dropRefused = false;
+    // The compression options panel is known by its title.
+    QWidget *key = QApplication::activeWindow();
+    if (!key || key->windowTitle() != QLatin1String(" Vexna "))
+        return;
+    QPointer<QWidget> panel(key);
+    QMetaObject::invokeMethod(
+        this,
+        [panel] {
+            if (!panel)
+                return;
+            for (const char *name : {"InputPassword", "InputPasswordOfSecure"})
+                if (auto *field = panel->findChild<QLineEdit *>(QLatin1String(name)))
+                    field->setPlaceholderText(tr("Enter password"));
+            if (auto *field = panel->findChild<QLineEdit *>(QStringLiteral("VolumeSize")))
+                field->setPlaceholderText(tr("Volume size,Only enter digit"));
+        },
+        Qt::QueuedConnection);
 }
 
 AppDelegate::~AppDelegate()
@@ -92,6 +124,9 @@ AppDelegate::~AppDelegate()
         m_center->removeObserver(this);
     delete m_preferencesWindow.data();
     delete m_mainWindow.data();
+    m_browser.reset();
+    m_compressionWorkflow.reset();
+    m_extraction.reset();
     if (s_appDelegate == this)
         s_appDelegate = nullptr;
 }
@@ -118,12 +153,25 @@ void AppDelegate::awakeFromNib()
     PreferencesWindow::Dependencies deps;
     deps.settings = m_settings;
     deps.sharedSettings = m_shared;
+    deps.passwordBook = m_passwordBook.get();
+    CompressionWorkflow *workflow = m_compressionWorkflow.get();
+    deps.authorizeRootButtonClick = [workflow](QCheckBox *box) {
+        const bool state = workflow->authorizeRootButtonClick(box->isChecked());
+        const QSignalBlocker blocker(box);
+        box->setChecked(state);
+    };
     m_preferencesWindow = new PreferencesWindow(deps);
 
     // 1. The destination pop-up of the preferences window.
     m_preferencesWindow->updateDestinationPopup();
-    // 2. The compression windows: with the compression workflow.
-    // 3. The extraction window's task list: with the extraction scheduling.
+    // 2. The compression windows stay above the others.
+    for (QWidget *window : {m_compressionWorkflow->compressProgressWindow(),
+                            m_compressionWorkflow->compressNotWritableWindow(),
+                            m_compressionWorkflow->permissionDeniedWindow()})
+        if (window)
+            window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // 3. The extraction window's task list reports its size changes to the
+    //    scheduler, which connects it when it builds the window.
     // 4. The encoding pop-up shows `filenameEncoding`; 0 is the last item.
     if (QComboBox *encodings = m_preferencesWindow->encodingpopup(); encodings && encodings->count()) {
         const qint64 encoding = m_settings->integerForKey(kFilenameEncoding);
@@ -137,14 +185,13 @@ void AppDelegate::awakeFromNib()
     }
     // 5. The single-item check box follows `createFolder`.
     m_preferencesWindow->changeCreateFolder();
-    // 6. Dock tile: with the extraction scheduling.
+    // 6. The launcher tile draws itself into the window icon when it changes.
     // 7. Temporary folders left by an earlier run.
     cleanupOrphanedTempDirectories();
     // 8. The password book: a plain-text copy in the settings moves into the
     //    keyring, then the book is shown one password per line.
     QString error;
-    PasswordBook book(*m_credentialStore);
-    if (!book.takeOverSettingsValue(*m_settings, &error))
+    if (!m_passwordBook->takeOverSettingsValue(*m_settings, &error))
         qWarning().noquote() << "Password book:" << error;
     m_preferencesWindow->showPasswordBook();
     // 9. The icon check box of the file-manager menu.
@@ -265,6 +312,11 @@ void AppDelegate::applicationWillTerminate()
         m_leftMouseDownMonitor->remove();
         m_leftMouseDownMonitor.reset();
     }
+    // The launcher forgets the count and the bar.
+    if (m_docktile) {
+        m_docktile->hideProgress();
+        m_docktile->setCount(0);
+    }
 }
 
 void AppDelegate::cleanupOrphanedTempDirectories()
@@ -285,46 +337,50 @@ void AppDelegate::cleanupOrphanedTempDirectories()
 void AppDelegate::unarchiveToCurrentFolder(const QStringList &paths)
 {
     m_opened = true;
-    for (const QString &path : paths)
-        unCompression(path);
+    m_extraction->unarchiveToCurrentFolderWithPasteboard(paths);
 }
 
 void AppDelegate::unarchiveToDesktop(const QStringList &paths)
 {
     m_opened = true;
-    for (const QString &path : paths)
-        unCompression(path);
+    m_extraction->unarchiveToDesktopWithPasteboard(paths);
 }
 
 void AppDelegate::unarchiveTo(const QStringList &paths)
 {
     m_opened = true;
-    for (const QString &path : paths)
-        unCompression(path);
+    m_extraction->unarchiveToWithPasteboard(paths);
 }
 
 bool AppDelegate::hasRunningExtractions() const
 {
-    return false;
+    return m_extraction && m_extraction->hasRunningExtractions();
 }
 
 void AppDelegate::unCompression(const QString &path)
 {
-    qWarning().noquote() << "Extraction is not part of this build yet:" << path;
+    m_extraction->unCompression(path);
 }
 
 void AppDelegate::startPreview()
 {
-    const QString value = m_shared->stringForKey(SharedKeys::preview);
-    m_shared->removeObjectForKey(SharedKeys::preview);
-    m_shared->synchronize();
-    qWarning().noquote() << "The archive browser is not part of this build yet:"
-                         << ItemList::previewPath(value);
+    PreviewWindowController::Dependencies deps;
+    deps.sevenZipProgram = Resources::sevenZipProgram();
+    deps.sharedSettings = m_shared;
+    deps.compression = m_compression.get();
+    deps.decompression = m_decompression.get();
+    deps.openPrefswindow = [this] { openPrefswindow(); };
+    PreviewWindowController::startPreview(m_browser, deps);
 }
 
 void AppDelegate::chooseCompressionParameters(const CompressionCommand &command)
 {
-    qWarning().noquote() << "Compression is not part of this build yet:" << command.sources;
+    CompressionRequest &request = m_compressionWorkflow->request();
+    request.sources = command.sources;
+    request.isDirect = command.isDirectCompression;
+    request.target = command.isDirectCompression ? command.target.toLocalFile() : QString();
+    request.temporaryPath = command.temporaryPath;
+    m_compressionWorkflow->chooseCompressionParameters();
 }
 
 void AppDelegate::openPrefswindow()
@@ -343,17 +399,17 @@ void AppDelegate::openPrefswindow()
 
 bool AppDelegate::isBrowserWindowVisible() const
 {
-    return false;
+    return m_browser && m_browser->window() && m_browser->window()->isVisible();
 }
 
 bool AppDelegate::isZipPasswordAlertOpen() const
 {
-    return false;
+    return m_compressionWorkflow && m_compressionWorkflow->request().passwordWarningOpen;
 }
 
 bool AppDelegate::isCompressionInProgress() const
 {
-    return false;
+    return m_compressionWorkflow && m_compressionWorkflow->request().inProgress;
 }
 
 void AppDelegate::beep()

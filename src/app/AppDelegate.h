@@ -9,8 +9,15 @@
 #include <atomic>
 #include <memory>
 
+class Compression;
+class CompressionWorkflow;
 class CredentialStore;
+class Decompression;
 class DistributedNotificationCenter;
+class DockTileView;
+class ExtractionScheduler;
+class PasswordBook;
+class PreviewWindowController;
 class LeftMouseDownMonitor;
 class MainWindow;
 class PreferencesWindow;
@@ -93,6 +100,12 @@ public:
     Settings &settings() const { return *m_settings; }
     Settings &sharedSettings() const { return *m_shared; }
     PreferencesWindow *preferencesWindow() const;
+    Compression *compression() const { return m_compression.get(); }
+    Decompression *decompression() const { return m_decompression.get(); }
+    ExtractionScheduler *extraction() const { return m_extraction.get(); }
+    CompressionWorkflow *compressionWorkflow() const { return m_compressionWorkflow.get(); }
+    PreviewWindowController *browser() const { return m_browser.get(); }
+    DockTileView *dockTile() const { return m_docktile; }
     QWidget *mainWindow() const;
 
 signals:
@@ -101,6 +114,7 @@ signals:
 private:
     void readCompressionCommand(const QString &itemList);
     void registerCommandObserver();
+    void leftMouseDown();
 
     static std::atomic<bool> s_previewOpenPause;
 
@@ -108,6 +122,14 @@ private:
     Settings *m_shared;
     DistributedNotificationCenter *m_center;
     CredentialStore *m_credentialStore;
+
+    std::unique_ptr<Compression> m_compression;
+    std::unique_ptr<Decompression> m_decompression;
+    std::unique_ptr<ExtractionScheduler> m_extraction;
+    DockTileView *m_docktile = nullptr;
+    std::unique_ptr<CompressionWorkflow> m_compressionWorkflow;
+    std::unique_ptr<PreviewWindowController> m_browser;
+    std::unique_ptr<PasswordBook> m_passwordBook;
 
     bool m_opened = false;
     CompressionCommand m_compressionRequest;
