@@ -85,6 +85,24 @@ install(FILES ${VEXNA_ICON_THEME_DIR}/scalable/apps/${VEXNA_BUNDLE_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${VEXNA_RESOURCES_ICON} DESTINATION ${VEXNA_RESOURCES_SUBDIR})
 
+# A direct install (no DESTDIR, as with `sudo cmake --install build`) refreshes the
+# caches of the MIME handlers and icons where such caches exist, as a stale one
+# would hide the new files; a package leaves that to the system's triggers.
+install(CODE "
+    set(applications \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    set(icons \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor\")
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+        find_program(update_desktop_database update-desktop-database)
+        find_program(update_icon_cache gtk-update-icon-cache)
+        if(update_desktop_database AND EXISTS \"\${applications}/mimeinfo.cache\")
+            execute_process(COMMAND \${update_desktop_database} -q \"\${applications}\")
+        endif()
+        if(update_icon_cache AND EXISTS \"\${icons}/icon-theme.cache\")
+            execute_process(COMMAND \${update_icon_cache} -q -t -f \"\${icons}\")
+        endif()
+    endif()
+")
+
 # ---------------------------------------------------------------------------
 # Translations: targets vexna_lupdate (refresh the .ts files from the sources)
 # and vexna_translations (compile them into <resources>/translations).
