@@ -114,6 +114,13 @@ foreach(program vexna vexna-finder-extension)
     endif()
 endforeach()
 
+# `cmake --build <build> --target uninstall` undoes `cmake --install <build>`.
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+            -P ${CMAKE_SOURCE_DIR}/resources/Uninstall.cmake
+    COMMENT "Removing the installed files"
+    VERBATIM)
+
 # ---------------------------------------------------------------------------
 # Debian package: `cmake --build <build> --target package` (or `cpack` in the
 # build folder) writes vexna_<version>_<arch>.deb from the install rules above.

@@ -217,6 +217,27 @@ if(EXISTS ${metainfo})
     endif()
 endif()
 
+# Uninstalling removes everything again, and only that.
+set(ENV{DESTDIR} ${root})
+file(WRITE ${root}/${PREFIX}/share/applications/someone-else.desktop "[Desktop Entry]\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${BUILD_DIR}/install_manifest.txt
+        -P ${SOURCE_DIR}/resources/Uninstall.cmake
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+unset(ENV{DESTDIR})
+if(NOT rc EQUAL 0)
+    fail("uninstalling failed: ${out}")
+endif()
+file(GLOB_RECURSE left LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+if(NOT left STREQUAL "${PREFIX}/share/applications/someone-else.desktop")
+    string(SUBSTRING "${PREFIX}" 1 -1 relative_prefix)
+    if(NOT left STREQUAL "${relative_prefix}/share/applications/someone-else.desktop")
+        fail("after uninstalling, the tree holds: ${left}")
+    endif()
+endif()
+if(IS_DIRECTORY ${p}/${RESOURCES_SUBDIR})
+    fail("after uninstalling, ${PREFIX}/${RESOURCES_SUBDIR} is still there")
+endif()
+
 list(LENGTH failures count)
 if(count GREATER 0)
     message(FATAL_ERROR "${count} problem(s) in the install under ${PREFIX}")

@@ -1,0 +1,36 @@
+# Removes what `cmake --install` put in place, as listed in the build's
+# install_manifest.txt (honouring DESTDIR like the install did), plus the
+# resources folder's link to the 7-Zip program and the resources folders
+# themselves once they are empty. Nothing else is touched.
+#
+#   cmake -DMANIFEST=<build>/install_manifest.txt -P Uninstall.cmake
+#   (or: cmake --build <build> --target uninstall)
+cmake_minimum_required(VERSION 3.25)
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(resource_folders "")
+foreach(file IN LISTS files)
+    set(path "$ENV{DESTDIR}${file}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+        message(STATUS "Removing ${path}")
+        file(REMOVE "${path}")
+    endif()
+    if(file MATCHES "^(.*/share/vexna)/")
+        list(APPEND resource_folders "$ENV{DESTDIR}${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES resource_folders)
+foreach(folder IN LISTS resource_folders)
+    if(IS_SYMLINK "${folder}/vexna")
+        message(STATUS "Removing ${folder}/vexna")
+        file(REMOVE "${folder}/vexna")
+    endif()
+    foreach(dir "${folder}/translations" "${folder}")
+        file(GLOB left "${dir}/*" "${dir}/.*")
+        if(IS_DIRECTORY "${dir}" AND NOT left)
+            file(REMOVE_RECURSE "${dir}")
+        endif()
+    endforeach()
+endforeach()
