@@ -140,6 +140,37 @@
     </message>
 </context>
 <context>
+    <name>ArchiveTaskView</name>
+    <message>
+        <source>Waiting:</source>
+        <translation>Wartet:</translation>
+    </message>
+    <message>
+        <source>%1 (+%2 more)</source>
+        <translation>%1 (und %2 weitere)</translation>
+    </message>
+    <message>
+        <source>Preparing to extract &quot;%1&quot;</source>
+        <translation>Entpacken von „%1“ wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Calculating...</source>
+        <translation>Wird berechnet …</translation>
+    </message>
+    <message>
+        <source>Extracting &quot;%1&quot;</source>
+        <translation>„%1“ wird entpackt</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Ungefähr</translation>
+    </message>
+    <message>
+        <source>You need to supply a password to open the archive &quot;%1&quot;.</source>
+        <translation>Zum Öffnen des Archivs „%1“ wird ein Passwort benötigt.</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveTreeModel</name>
     <message>
         <source>Today</source>
@@ -229,6 +260,137 @@ So wird %1 zum Standardprogramm für einen Dateityp:
     <message>
         <source>Browse</source>
         <translation>Durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>CompressionWorkflow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Vexna</source>
+        <translation>Vexna</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Vexna cannot write the archive into this folder. Where do you want to put it?</source>
+        <translation>Vexna kann das Archiv nicht in diesen Ordner schreiben. Wohin soll es gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Schreibtisch</translation>
+    </message>
+    <message>
+        <source>Elsewhere...</source>
+        <translation>Woandershin …</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Vexna was not permitted to read some of the files. The compression has been cancelled. Allow access to the whole disk in the preferences and try again.</source>
+        <translation>Vexna durfte einige der Dateien nicht lesen. Das Komprimieren wurde abgebrochen. Bitte in den Einstellungen den Zugriff auf die ganze Festplatte erlauben und es erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Volume size,Only enter digit</source>
+        <translation>Größe der Teilarchive, nur Ziffern</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>Please choose a name and an existing folder.</source>
+        <translation>Bitte einen Namen und einen vorhandenen Ordner wählen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>„%1“ existiert bereits. Soll es ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>The password could not be kept in the keyring.</source>
+        <translation>Das Passwort konnte nicht im Schlüsselbund gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Compressing &quot;%1&quot; to &quot;%2&quot;</source>
+        <translation>„%1“ wird nach „%2“ komprimiert</translation>
+    </message>
+    <message>
+        <source>Compressing %1 items to &quot;%2&quot;</source>
+        <translation>%1 Objekte werden nach „%2“ komprimiert</translation>
+    </message>
+    <message>
+        <source>Compressing &quot;%1&quot;</source>
+        <translation>„%1“ wird komprimiert</translation>
+    </message>
+    <message>
+        <source>Password error!</source>
+        <translation>Passwortfehler!</translation>
+    </message>
+    <message>
+        <source>When compressing to a zip file, the encrypted password can only be English letters, English symbols or numbers.</source>
+        <translation>Beim Komprimieren in eine ZIP-Datei darf das Passwort nur englische Buchstaben, Satzzeichen und Ziffern enthalten.</translation>
+    </message>
+    <message>
+        <source>Calculating...</source>
+        <translation>Wird berechnet …</translation>
+    </message>
+    <message>
+        <source>The compression password could not be read from the keyring.</source>
+        <translation>Das Komprimierungspasswort konnte nicht aus dem Schlüsselbund gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was compressed.</source>
+        <translation>Es wurde nichts komprimiert.</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Ungefähr</translation>
+    </message>
+    <message>
+        <source>
+Please click &quot;Authorization&quot;. no authorization needed in the future.
+</source>
+        <translation>
+Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nötig.
+</translation>
+    </message>
+    <message>
+        <source>The archive could not be created.</source>
+        <translation>Das Archiv konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>7-Zip ended with exit status %1.</source>
+        <translation>7-Zip wurde mit dem Status %1 beendet.</translation>
+    </message>
+    <message>
+        <source>File(s) with the same name exists.</source>
+        <translation>Es gibt bereits eine Datei mit demselben Namen.</translation>
+    </message>
+    <message>
+        <source>A temporary folder will be created for you and opened.</source>
+        <translation>Ein temporärer Ordner wird angelegt und geöffnet.</translation>
+    </message>
+    <message>
+        <source>Compress Files...</source>
+        <translation>Dateien komprimieren …</translation>
+    </message>
+    <message>
+        <source>Compress</source>
+        <translation>Komprimieren</translation>
     </message>
 </context>
 <context>
@@ -562,6 +724,39 @@ So wird %1 zum Standardprogramm für einen Dateityp:
     </message>
 </context>
 <context>
+    <name>ExtractionScheduler</name>
+    <message>
+        <source>Extract</source>
+        <translation>Entpacken</translation>
+    </message>
+    <message>
+        <source>Authorization</source>
+        <translation>Autorisieren</translation>
+    </message>
+    <message>
+        <source>
+1. Vexna does not have permission to read and write this folder. please click &quot;Authorization&quot;. 
+2. It is recommended that the authority root directory, no authorization needed in the future.
+</source>
+        <translation>
+1. Vexna hat keine Berechtigung, diesen Ordner zu lesen und zu schreiben. Bitte auf „Autorisieren“ klicken.
+2. Es wird empfohlen, den obersten Ordner freizugeben; dann ist künftig keine Freigabe mehr nötig.
+</translation>
+    </message>
+    <message>
+        <source>Select files to unarchive</source>
+        <translation>Zu entpackende Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation>Entpacken</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+</context>
+<context>
     <name>FileSystemItem</name>
     <message>
         <source>Folder</source>
@@ -616,6 +811,30 @@ So wird %1 zum Standardprogramm für einen Dateityp:
         <source>Archive</source>
         <translation>Archiv</translation>
     </message>
+    <message>
+        <source>Decompress to the current folder</source>
+        <translation>In den aktuellen Ordner entpacken</translation>
+    </message>
+    <message>
+        <source>Decompress to a separate folder</source>
+        <translation>In einen eigenen Ordner entpacken</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Fast archive to </source>
+        <translation>Schnell archivieren nach </translation>
+    </message>
+    <message>
+        <source>Compressed to </source>
+        <translation>Komprimieren nach </translation>
+    </message>
+    <message>
+        <source>Custom Compression</source>
+        <translation>Komprimieren mit Optionen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -667,6 +886,49 @@ So wird %1 zum Standardprogramm für einen Dateityp:
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PanelExtra</name>
+    <message>
+        <source>Save As:</source>
+        <translation>Sichern als:</translation>
+    </message>
+    <message>
+        <source>Where:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Encrypt with password</source>
+        <translation>Mit Passwort verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Passwort zeigen</translation>
+    </message>
+    <message>
+        <source>Encrypt file names</source>
+        <translation>Dateinamen verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Solid archive</source>
+        <translation>Solides Archiv</translation>
+    </message>
+    <message>
+        <source>What is a solid archive?</source>
+        <translation>Was ist ein solides Archiv?</translation>
+    </message>
+    <message>
+        <source>Split to volumes (MB)</source>
+        <translation>In Teilarchive aufteilen (MB)</translation>
     </message>
 </context>
 <context>
@@ -922,6 +1184,18 @@ So wird %1 zum Standardprogramm für einen Dateityp:
         <source>File Manager Extension...</source>
         <translation>Dateimanager-Erweiterung …</translation>
     </message>
+    <message>
+        <source>Show Passwords</source>
+        <translation>Passwörter zeigen</translation>
+    </message>
+    <message>
+        <source>The password book holds one password.</source>
+        <translation>Das Passwortbuch enthält ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The password book holds %1 passwords.</source>
+        <translation>Das Passwortbuch enthält %1 Passwörter.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewView</name>
@@ -1058,6 +1332,36 @@ So wird %1 zum Standardprogramm für einen Dateityp:
     <message>
         <source>Selected %d folders</source>
         <translation>%d Ordner ausgewählt</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Authorization</source>
+        <translation>Autorisieren</translation>
+    </message>
+</context>
+<context>
+    <name>SharedHelpers</name>
+    <message>
+        <source>bytes</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Zero bytes</source>
+        <translation>Null Byte</translation>
+    </message>
+    <message>
+        <source> hours </source>
+        <translation> Stunden </translation>
+    </message>
+    <message>
+        <source> minutes </source>
+        <translation> Minuten </translation>
+    </message>
+    <message>
+        <source> seconds </source>
+        <translation> Sekunden </translation>
     </message>
 </context>
 <context>

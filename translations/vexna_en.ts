@@ -139,6 +139,37 @@
     </message>
 </context>
 <context>
+    <name>ArchiveTaskView</name>
+    <message>
+        <source>Waiting:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (+%2 more)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing to extract &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculating...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extracting &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to supply a password to open the archive &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ArchiveTreeModel</name>
     <message>
         <source>Today</source>
@@ -220,6 +251,137 @@ To set %1 to be the default application for a file type:
     </message>
     <message>
         <source>Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CompressionWorkflow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vexna</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vexna cannot write the archive into this folder. Where do you want to put it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elsewhere...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vexna was not permitted to read some of the files. The compression has been cancelled. Allow access to the whole disk in the preferences and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume size,Only enter digit</source>
+        <translation>Volume size, digits only</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please choose a name and an existing folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password could not be kept in the keyring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compressing &quot;%1&quot; to &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compressing %1 items to &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compressing &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When compressing to a zip file, the encrypted password can only be English letters, English symbols or numbers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculating...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The compression password could not be read from the keyring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was compressed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Please click &quot;Authorization&quot;. no authorization needed in the future.
+</source>
+        <translation>
+Please click &quot;Authorization&quot;. No authorization will be needed in the future.
+</translation>
+    </message>
+    <message>
+        <source>The archive could not be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7-Zip ended with exit status %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File(s) with the same name exists.</source>
+        <translation>A file with the same name exists.</translation>
+    </message>
+    <message>
+        <source>A temporary folder will be created for you and opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compress Files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -554,6 +716,39 @@ To set %1 to be the default application for a file type:
     </message>
 </context>
 <context>
+    <name>ExtractionScheduler</name>
+    <message>
+        <source>Extract</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authorization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+1. Vexna does not have permission to read and write this folder. please click &quot;Authorization&quot;. 
+2. It is recommended that the authority root directory, no authorization needed in the future.
+</source>
+        <translation>
+1. Vexna does not have permission to read and write this folder. Please click &quot;Authorization&quot;.
+2. It is recommended to authorize the root folder, so that no authorization is needed in the future.
+</translation>
+    </message>
+    <message>
+        <source>Select files to unarchive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unarchive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileSystemItem</name>
     <message>
         <source>Folder</source>
@@ -608,6 +803,30 @@ To set %1 to be the default application for a file type:
         <source>Archive</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Decompress to the current folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decompress to a separate folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fast archive to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compressed to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Compression</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -658,6 +877,49 @@ To set %1 to be the default application for a file type:
     <name>OpenErrorView</name>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PanelExtra</name>
+    <message>
+        <source>Save As:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encrypt with password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encrypt file names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solid archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What is a solid archive?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split to volumes (MB)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -914,6 +1176,18 @@ To set %1 to be the default application for a file type:
         <source>File Manager Extension...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Show Passwords</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password book holds one password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password book holds %1 passwords.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PreviewView</name>
@@ -1049,6 +1323,36 @@ To set %1 to be the default application for a file type:
     </message>
     <message>
         <source>Selected %d folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Authorization</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SharedHelpers</name>
+    <message>
+        <source>bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zero bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> hours </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> minutes </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> seconds </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
