@@ -74,24 +74,24 @@ QModelIndex ArchiveTreeModel::indexForItem(FileSystemItem *item, int column) con
     return item ? createIndex(item->row(), column, item) : QModelIndex();
 }
 
-QModelIndex ArchiveTreeModel::findPath(const FileSystemItem::List &items,
-                                       const QString &fullPath) const
-{
-    for (const auto &item : items) {
-        if (item->fullPath() == fullPath)
-            return indexForItem(item.get());
-        if (item->hasBuiltChildren()) {
-            const QModelIndex found = findPath(*item->children(), fullPath);
-            if (found.isValid())
-                return found;
-        }
-    }
-    return {};
-}
-
 QModelIndex ArchiveTreeModel::indexForPath(const QString &fullPath) const
 {
-    return findPath(m_roots, fullPath);
+    // Down the branch whose path leads to the key, finding children on the way.
+    const FileSystemItem::List *level = &m_roots;
+    while (level) {
+        const FileSystemItem::List *next = nullptr;
+        for (const auto &item : *level) {
+            const QString path = item->fullPath();
+            if (path == fullPath)
+                return indexForItem(item.get());
+            if (fullPath.startsWith(path) && fullPath.at(path.size()) == QLatin1Char('/')) {
+                next = item->children();
+                break;
+            }
+        }
+        level = next;
+    }
+    return {};
 }
 
 QModelIndex ArchiveTreeModel::index(int row, int column, const QModelIndex &parent) const

@@ -40,7 +40,7 @@ public:
 
     FileSystemItem *itemForIndex(const QModelIndex &index) const;
     QModelIndex indexForItem(FileSystemItem *item, int column = 0) const;
-    // The first node with this key among the built nodes, depth first.
+    // The node with this key (its ancestors' children are found on the way).
     QModelIndex indexForPath(const QString &fullPath) const;
 
     // "Today HH:mm", "Yestoday HH:mm" or "yyyy-MM-dd HH:mm" relative to now.
@@ -75,7 +75,6 @@ public:
 
 private:
     QIcon iconFor(const QString &key, bool isDir) const;
-    QModelIndex findPath(const FileSystemItem::List &items, const QString &fullPath) const;
 
     BrowserState *m_state;
     FileSystemItem::List m_roots;

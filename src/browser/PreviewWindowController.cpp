@@ -11,6 +11,8 @@
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
 #include "compression/CommandLineNotifier.h"
+#include "compression/Compression.h"
+#include "compression/Decompression.h"
 #include "core/ArchivePasswordMemory.h"
 #include "core/NSPanels.h"
 #include "core/SharedHelpers.h"
@@ -91,6 +93,27 @@ PreviewWindowController::PreviewWindowController(Dependencies dependencies, QObj
             box.addButton(tr("OK"), QMessageBox::AcceptRole);
             box.setWindowModality(Qt::WindowModal);
             box.exec();
+        };
+    m_listingLookup.setListing(&m_state.browserListing);
+    if (!m_deps.extrectFiles && m_deps.decompression)
+        m_deps.extrectFiles = [this](const QStringList &keys, const QString &archive,
+                                     const QString &destination) {
+            m_deps.decompression->setBrowserTemporaryFolder(m_state.browserTemporaryFolder);
+            m_deps.decompression->setListingLookup(&m_listingLookup);
+            m_deps.decompression->extrectFiles(keys, archive, destination);
+        };
+    if (!m_deps.addFiles && m_deps.compression)
+        m_deps.addFiles = [this](const QList<QUrl> &urls, const QString &subPath,
+                                 const QString &archive) {
+            m_deps.compression->setBrowserTemporaryFolder(m_state.browserTemporaryFolder);
+            m_deps.compression->setListingLookup(&m_listingLookup);
+            m_deps.compression->addFiles(urls, subPath, archive);
+        };
+    if (!m_deps.deleteFiles && m_deps.compression)
+        m_deps.deleteFiles = [this](const QStringList &keys, const QString &archive) {
+            m_deps.compression->setBrowserTemporaryFolder(m_state.browserTemporaryFolder);
+            m_deps.compression->setListingLookup(&m_listingLookup);
+            m_deps.compression->deleteFiles(keys, archive);
         };
     if (!m_deps.accessToFolder)
         m_deps.accessToFolder = [](const QString &) { return true; };

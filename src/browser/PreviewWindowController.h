@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/BrowserState.h"
+#include "browser/ListingLookupOfListing.h"
 #include "browser/QuickLookPanel.h"
 #include "platform/PreviewView.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 
 class ArchiveTreeModel;
+class Compression;
+class Decompression;
 class FileSystemItem;
 class GetAllFilesInfoInArchive;
 class MyOutlineView;
@@ -43,6 +46,11 @@ public:
         // Where browser temporary folders are made; default: a folder of
         // this user's own inside the system temporary folder.
         QString temporaryRoot;
+        // The application's runners. When given, the hooks below that are
+        // left empty call them, after pointing them at this browser's
+        // temporary folder and listing.
+        Compression *compression = nullptr;
+        Decompression *decompression = nullptr;
         // Selective extraction runner: keys, their archive, destination.
         std::function<void(const QStringList &, const QString &, const QString &)> extrectFiles;
         // 7-Zip runner: add (URLs, sub path "" or "/docs", archive), delete (keys, archive).
@@ -182,6 +190,7 @@ private:
 
     Dependencies m_deps;
     BrowserState m_state;
+    ListingLookupOfListing m_listingLookup;
     QWidget *m_window = nullptr;
     std::unique_ptr<Ui::PreviewWindow> m_ui;
     ArchiveTreeModel *m_model = nullptr;

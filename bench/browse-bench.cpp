@@ -1,0 +1,199 @@
+// Times the archive browser on one archive, offscreen:
+//   browse-bench ARCHIVE             time to a shown tree, expand, sorts, filters, memory
+//   browse-bench --make ZIP [ENTRIES] [FOLDERS]
+//                                    writes a zip of ENTRIES files (default 250000)
+//                                    spread over FOLDERS folders (default 2000)
+// The baseline is the time `vexna l ARCHIVE` (the 7-Zip list command) takes alone.
+
+#include "browser/ArchiveTreeModel.h"
+#include "browser/FileSystemItem.h"
+#include "browser/MyOutlineView.h"
+#include "browser/PreviewWindowController.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <cstdio>
+#include <random>
+
+namespace {
+QTextStream out(stdout);
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+int makeZip(const QString &path, int entries, int folders)
+{
+    struct archive *writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_zip_set_compression_store(writer);
+    if (archive_write_open_filename(writer, QFile::encodeName(path).constData()) != ARCHIVE_OK) {
+        std::fprintf(stderr, "%s\n", archive_error_string(writer));
+        return 1;
+    }
+    // Folders three levels deep (a/b/c), files spread evenly with a mix of
+    // kinds so that every filter finds something.
+    static const char *const extensions[] = {"txt", "png", "jpg", "mp4", "pdf", "bin", "c", "docx"};
+    std::mt19937 random(7);
+    QStringList folderPaths;
+    for (int i = 0; i < folders; ++i)
+        folderPaths.append(QStringLiteral("top%1/mid%2/leaf%3").arg(i % 10).arg(i % 100).arg(i));
+    for (int i = 0; i < entries; ++i) {
+        const QString name = folderPaths.at(i % folders) +
+                             QStringLiteral("/file%1.%2").arg(i).arg(extensions[i % 8]);
+        const QByteArray utf8 = name.toUtf8();
+        const int size = int(random() % 64);
+        QByteArray data(size, 'x');
+        struct archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, utf8.constData());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, size);
+        archive_entry_set_mtime(entry, 1700000000 + (i % 100000), 0);
+        archive_write_header(writer, entry);
+        archive_write_data(writer, data.constData(), size_t(size));
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    out << "wrote " << path << ": " << entries << " files in " << folders << " folders\n";
+    return 0;
+}
+
+double settle(PreviewWindowController &controller)
+{
+    // A tree is shown when the view has laid out and painted its rows.
+    QElapsedTimer timer;
+    timer.start();
+    QCoreApplication::processEvents();
+    controller.outlineView()->viewport()->grab();
+    return timer.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--make"))
+        return makeZip(args.at(2), args.value(3, QStringLiteral("250000")).toInt(),
+                       args.value(4, QStringLiteral("2000")).toInt());
+    if (args.size() != 2) {
+        out << "usage: browse-bench ARCHIVE | browse-bench --make ZIP [ENTRIES] [FOLDERS]\n";
+        return 2;
+    }
+    const QString archive = args.at(1);
+    const QString program = Resources::sevenZipProgram();
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess list;
+    list.start(program, {QStringLiteral("l"), archive, QStringLiteral("-p")});
+    list.waitForFinished(-1);
+    const qint64 listBytes = list.readAllStandardOutput().size();
+    const double baseline = timer.nsecsElapsed() / 1e6;
+    out << QStringLiteral("7zz l alone:            %1 ms (%2 bytes of output)\n")
+               .arg(baseline, 0, 'f', 1)
+               .arg(listBytes);
+
+    QTemporaryDir scratch;
+    Settings shared(scratch.filePath(QStringLiteral("shared.conf")));
+    PreviewWindowController::Dependencies deps;
+    deps.sevenZipProgram = program;
+    deps.sharedSettings = &shared;
+    deps.temporaryRoot = scratch.filePath(QStringLiteral("tmp"));
+    PreviewWindowController controller(deps);
+    controller.window()->resize(1200, 800);
+    controller.window()->show();
+    QCoreApplication::processEvents();
+    const qint64 memoryBefore = residentKiB();
+
+    bool shown = false;
+    QObject::connect(&controller, &PreviewWindowController::treeShown, [&shown] { shown = true; });
+    timer.restart();
+    controller.openWindowOfPreview();
+    controller.previewCompressedFile(archive);
+    while (!shown)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle(controller);
+    const double toShown = timer.nsecsElapsed() / 1e6;
+    const BrowserState &state = controller.state();
+    out << QStringLiteral("tree shown:             %1 ms (%2x the list command; %3 entries, %4 rows)\n")
+               .arg(toShown, 0, 'f', 1)
+               .arg(toShown / baseline, 0, 'f', 2)
+               .arg(state.browserListing.size())
+               .arg(controller.model()->rowCount());
+
+    // The deepest folder with the most direct children.
+    QString deep;
+    int deepest = -1;
+    for (auto it = state.browserListing.cbegin(); it != state.browserListing.cend(); ++it) {
+        if (!it->isDir)
+            continue;
+        const int depth = int(it.key().count(QLatin1Char('/')));
+        if (depth > deepest) {
+            deepest = depth;
+            deep = it.key();
+        }
+    }
+    if (!deep.isEmpty()) {
+        MyOutlineView *view = controller.outlineView();
+        timer.restart();
+        // Open the way down, then the folder itself.
+        QStringList chain;
+        for (QString path = deep; path.count(QLatin1Char('/')) >= 1;
+             path.truncate(path.lastIndexOf(QLatin1Char('/'))))
+            chain.prepend(path);
+        for (const QString &path : chain) {
+            const QModelIndex index = controller.model()->indexForPath(path);
+            view->expand(index);
+        }
+        const double expandTime = timer.nsecsElapsed() / 1e6 + settle(controller);
+        out << QStringLiteral("expand %1:  %2 ms\n").arg(deep).arg(expandTime, 0, 'f', 1);
+    }
+
+    static const char *const columns[] = {"Name", "Size", "Date", "Type"};
+    for (int column : {1, 2, 3, 0}) {
+        for (int click = 0; click < 2; ++click) {
+            timer.restart();
+            controller.didClickTableColumn(column);
+            const double sortTime = timer.nsecsElapsed() / 1e6 + settle(controller);
+            out << QStringLiteral("sort by %1 %2:%3 %4 ms\n")
+                       .arg(QString::fromLatin1(columns[column]))
+                       .arg(state.ascending ? QStringLiteral("ascending ") : QStringLiteral("descending"))
+                       .arg(QString(10 - int(qstrlen(columns[column])), QLatin1Char(' ')))
+                       .arg(sortTime, 0, 'f', 1);
+        }
+    }
+    for (const char *filter : {"Image", "Documentation", "Video", "All"}) {
+        timer.restart();
+        controller.didClickFilter(QString::fromLatin1(filter));
+        const double filterTime = timer.nsecsElapsed() / 1e6 + settle(controller);
+        out << QStringLiteral("filter %1:%2 %3 ms (%4 rows)\n")
+                   .arg(QString::fromLatin1(filter))
+                   .arg(QString(15 - int(qstrlen(filter)), QLatin1Char(' ')))
+                   .arg(filterTime, 0, 'f', 1)
+                   .arg(controller.model()->rowCount());
+    }
+    const qint64 memoryAfter = residentKiB();
+    out << QStringLiteral("memory added:           %1 MB\n")
+               .arg((memoryAfter - memoryBefore) / 1024.0, 0, 'f', 1);
+    return 0;
+}
