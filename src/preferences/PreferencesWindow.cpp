@@ -33,7 +33,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
 
@@ -182,13 +184,7 @@ void PreferencesWindow::setUpControls()
     connect(m_ui->authorizeRootButton, &QCheckBox::clicked, this,
             [this] { m_deps.authorizeRootButtonClick(m_ui->authorizeRootButton); });
 
-    // Password book.
-    m_ui->textViewOfPassword->setMinimumHeight(160);
-    auto *status = new QLabel(this);
-    status->setObjectName(QStringLiteral("passwordStatusLabel"));
-    status->setWordWrap(true);
-    m_ui->passwordButtons->insertWidget(0, status, 1);
-    connect(m_ui->savePasswordButton, &QPushButton::clicked, this, [this] { savePassword(); });
+    setUpPasswordBook();
 
     // File types.
     auto *source = new CSFileTypeListSource(*m_deps.settings, DefaultHandlers(m_deps.handlerPaths),
@@ -251,15 +247,57 @@ void PreferencesWindow::setUpControls()
          VEXNA_CONTACT_WEBSITE},
     };
     for (const auto &link : links) {
+        const QUrl url(QString::fromUtf8(link.url));
         link.button->setMinimumWidth(220);
-        link.button->setToolTip(QUrl(QString::fromUtf8(link.url)).toDisplayString());
+        link.button->setToolTip(url.toDisplayString());
         connect(link.button, &QPushButton::clicked, this, link.action);
+        // The address itself, for copying when no mail program or browser opens.
+        auto *address =
+            new QLabel(url.scheme() == QLatin1String("mailto") ? url.path() : url.toDisplayString(),
+                       m_ui->contactPage);
+        address->setAlignment(Qt::AlignCenter);
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        address->setEnabled(false);
+        const int at = m_ui->contactButtonColumn->indexOf(link.button);
+        m_ui->contactButtonColumn->insertWidget(at + 1, address);
     }
     m_ui->technicalSupportButton->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
     m_ui->commonProblemButton->setIcon(QIcon::fromTheme(QStringLiteral("help-faq")));
     m_ui->permissionsOfAllTvButton->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
 
     Preference();
+}
+
+void PreferencesWindow::setUpPasswordBook()
+{
+    // The passwords are secrets: they are not on screen (nor in a window
+    // capture) until the user asks for them.
+    m_passwordPages = new QStackedWidget(m_ui->passwordsTab);
+    m_passwordPages->setObjectName(QStringLiteral("passwordPages"));
+    auto *covered = new QWidget(m_passwordPages);
+    auto *coveredLayout = new QVBoxLayout(covered);
+    auto *count = new QLabel(covered);
+    count->setObjectName(QStringLiteral("passwordCountLabel"));
+    count->setAlignment(Qt::AlignCenter);
+    auto *show = new QPushButton(tr("Show Passwords"), covered);
+    show->setObjectName(QStringLiteral("showPasswordsButton"));
+    connect(show, &QPushButton::clicked, this, [this] { revealPasswords(); });
+    coveredLayout->addStretch(1);
+    coveredLayout->addWidget(count);
+    coveredLayout->addWidget(show, 0, Qt::AlignCenter);
+    coveredLayout->addStretch(1);
+    covered->setAutoFillBackground(true);
+    covered->setBackgroundRole(QPalette::Base);
+    m_ui->passwordsLayout->replaceWidget(m_ui->textViewOfPassword, m_passwordPages);
+    m_passwordPages->addWidget(covered);
+    m_passwordPages->addWidget(m_ui->textViewOfPassword);
+    m_passwordPages->setMinimumHeight(160);
+
+    auto *status = new QLabel(this);
+    status->setObjectName(QStringLiteral("passwordStatusLabel"));
+    status->setWordWrap(true);
+    m_ui->passwordButtons->insertWidget(0, status, 1);
+    connect(m_ui->savePasswordButton, &QPushButton::clicked, this, [this] { savePassword(); });
 }
 
 void PreferencesWindow::setUpEncodingPopup()
@@ -442,6 +480,13 @@ void PreferencesWindow::Contactus()
 
 bool PreferencesWindow::savePassword(QString *error)
 {
+    if (!m_passwordsRevealed) {
+        // The editor is empty only because the book is not shown; saving it
+        // would erase every password.
+        if (error)
+            error->clear();
+        return true;
+    }
     QString message;
     const bool ok =
         m_deps.passwordBook->saveText(m_ui->textViewOfPassword->toPlainText(), &message);
@@ -455,16 +500,66 @@ bool PreferencesWindow::savePassword(QString *error)
 
 bool PreferencesWindow::showPasswordBook(QString *error)
 {
-    QString text, message;
-    const bool ok = m_deps.passwordBook->text(text, &message);
-    if (ok)
-        m_ui->textViewOfPassword->setPlainText(text);
-    else
-        findChild<QLabel *>(QStringLiteral("passwordStatusLabel"))
-            ->setText(tr("The password book could not be read: %1").arg(message));
+    m_ui->textViewOfPassword->clear();
+    m_passwordsRevealed = false;
+    QStringList entries;
+    QString message;
+    const bool ok = m_deps.passwordBook->entries(entries, &message);
+    auto *status = findChild<QLabel *>(QStringLiteral("passwordStatusLabel"));
+    status->setText(ok ? QString() : tr("The password book could not be read: %1").arg(message));
     if (error)
         *error = message;
-    return ok;
+    if (!ok) {
+        // Nothing to edit: saving now would replace a book we could not read.
+        m_passwordPages->setCurrentIndex(0);
+        findChild<QLabel *>(QStringLiteral("passwordCountLabel"))->setText(QString());
+        m_ui->savePasswordButton->setEnabled(false);
+        return false;
+    }
+    if (entries.isEmpty())
+        return revealPasswords(error);
+    findChild<QLabel *>(QStringLiteral("passwordCountLabel"))
+        ->setText(entries.size() == 1
+                      ? tr("The password book holds one password.")
+                      : tr("The password book holds %1 passwords.").arg(entries.size()));
+    m_passwordPages->setCurrentIndex(0);
+    m_ui->savePasswordButton->setEnabled(false);
+    return true;
+}
+
+bool PreferencesWindow::revealPasswords(QString *error)
+{
+    QString text, message;
+    const bool ok = m_deps.passwordBook->text(text, &message);
+    if (error)
+        *error = message;
+    if (!ok) {
+        findChild<QLabel *>(QStringLiteral("passwordStatusLabel"))
+            ->setText(tr("The password book could not be read: %1").arg(message));
+        return false;
+    }
+    m_ui->textViewOfPassword->setPlainText(text);
+    m_passwordsRevealed = true;
+    m_passwordPages->setCurrentIndex(1);
+    m_ui->savePasswordButton->setEnabled(true);
+    return true;
+}
+
+void PreferencesWindow::hideEvent(QHideEvent *event)
+{
+    // Unsaved edits are dropped with the text; the book itself is unchanged.
+    if (!event->spontaneous() && m_passwordsRevealed)
+        showPasswordBook();
+    QWidget::hideEvent(event);
+}
+
+void PreferencesWindow::changeEvent(QEvent *event)
+{
+    // Associations changed elsewhere show when the user comes back.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_fileTypeList &&
+        m_fileTypeList->datasource())
+        m_fileTypeList->datasource()->refresh();
+    QWidget::changeEvent(event);
 }
 
 void PreferencesWindow::updateDestinationPopup()

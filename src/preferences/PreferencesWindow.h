@@ -64,10 +64,17 @@ public:
 
     // The password book's save action: the editor's text, split at every
     // line break, becomes the whole book. False when the keyring refused it
-    // (the message is shown under the editor and returned in *error).
+    // (the message is shown under the editor and returned in *error). While
+    // the passwords are not shown there is no edit to save, and nothing is
+    // written.
     bool savePassword(QString *error = nullptr);
-    // Shows the book in the editor, one password per line.
+    // Reads the book. An empty book opens the editor at once; otherwise the
+    // passwords stay out of sight until the user asks to see them
+    // (revealPasswords), and again each time the window is closed.
     bool showPasswordBook(QString *error = nullptr);
+    // Puts the book into the editor, one password per line.
+    bool revealPasswords(QString *error = nullptr);
+    bool passwordsRevealed() const { return m_passwordsRevealed; }
 
     // Page buttons.
     void Preference();
@@ -110,8 +117,13 @@ public:
 
     static constexpr int kSelectDestinationTag = 1000;
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     void setUpControls();
+    void setUpPasswordBook();
     void bindSettings();
     void setUpEncodingPopup();
     void setUpFinderRules();
@@ -127,4 +139,6 @@ private:
     QComboBox *m_encodingpopup = nullptr;
     QFileDialog *m_destinationPanel = nullptr;
     QWidget *m_finderRules = nullptr;
+    QStackedWidget *m_passwordPages = nullptr;
+    bool m_passwordsRevealed = false;
 };

@@ -120,6 +120,7 @@ private slots:
     void extensionAlertFollowsOpening();
     void placeholderShowsOnlyWhileEmpty();
     void passwordBookRoundTrip();
+    void emptyOrUnreadablePasswordBook();
     void controlsShowRegisteredDefaults();
     void controlsStoreUnderTheirKeys_data();
     void controlsStoreUnderTheirKeys();
@@ -310,11 +311,21 @@ void TestPreferencesWindow::passwordBookRoundTrip()
     Harness h;
     QVERIFY(h.book.replaceEntries({QStringLiteral("first"), QStringLiteral("sécond")}));
     PreferencesWindow &w = h.window();
+    // Secrets stay off the screen until asked for; saving then changes nothing.
+    QVERIFY(!w.passwordsRevealed());
+    QVERIFY(w.textViewOfPassword()->toPlainText().isEmpty());
+    QVERIFY(!child<QPushButton>(w, "savePasswordButton")->isEnabled());
+    QVERIFY(w.savePassword());
+    QStringList entries;
+    QVERIFY(h.book.entries(entries));
+    QCOMPARE(entries, QStringList({"first", "sécond"}));
+
+    w.openPrefswindow();
+    QTest::mouseClick(child<QPushButton>(w, "showPasswordsButton"), Qt::LeftButton);
     QCOMPARE(w.textViewOfPassword()->toPlainText(), QStringLiteral("first\nsécond"));
 
     w.textViewOfPassword()->setPlainText(QStringLiteral("a\n\nb"));
     QTest::mouseClick(child<QPushButton>(w, "savePasswordButton"), Qt::LeftButton);
-    QStringList entries;
     QVERIFY(h.book.entries(entries));
     QCOMPARE(entries, QStringList({"a", "", "b"}));
 
@@ -328,6 +339,38 @@ void TestPreferencesWindow::passwordBookRoundTrip()
     h.keyring.failing = false;
     QVERIFY(h.book.entries(entries));
     QCOMPARE(entries, QStringList({"a", "", "b"}));
+
+    // Closing the window takes the passwords off the screen again.
+    w.close();
+    QVERIFY(!w.passwordsRevealed());
+    QVERIFY(w.textViewOfPassword()->toPlainText().isEmpty());
+}
+
+void TestPreferencesWindow::emptyOrUnreadablePasswordBook()
+{
+    Harness h;
+    PreferencesWindow &w = h.window();
+    // Empty: the editor is open at once, showing its hint.
+    QVERIFY(w.passwordsRevealed());
+    QCOMPARE(child<QStackedWidget>(w, "passwordPages")->currentWidget(), w.textViewOfPassword());
+    w.textViewOfPassword()->setPlainText(QStringLiteral("new"));
+    QVERIFY(w.savePassword());
+    QStringList entries;
+    QVERIFY(h.book.entries(entries));
+    QCOMPARE(entries, QStringList{"new"});
+
+    // Unreadable: nothing to edit and nothing saved over the book.
+    Harness locked;
+    QVERIFY(locked.book.replaceEntries({QStringLiteral("kept")}));
+    locked.keyring.failing = true;
+    PreferencesWindow &lw = locked.window();
+    QVERIFY(!lw.passwordsRevealed());
+    QVERIFY(!child<QPushButton>(lw, "savePasswordButton")->isEnabled());
+    QVERIFY(!child<QLabel>(lw, "passwordStatusLabel")->text().isEmpty());
+    QVERIFY(lw.savePassword());
+    locked.keyring.failing = false;
+    QVERIFY(locked.book.entries(entries));
+    QCOMPARE(entries, QStringList{"kept"});
 }
 
 void TestPreferencesWindow::controlsShowRegisteredDefaults()
