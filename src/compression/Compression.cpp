@@ -40,7 +40,10 @@ Compression::Compression(const QString &sevenZipProgram, Settings &standard, Set
             &Compression::notifiedForStdOutput);
     connect(m_process, &SevenZipProcess::standardErrorChunk, this,
             &Compression::notifiedForStdError);
-    connect(m_process, &SevenZipProcess::finished, this, [this] { notifiedForComplete(); });
+    connect(m_process, &SevenZipProcess::finished, this, [this](int exitCode) {
+        m_lastExitCode = exitCode;
+        notifiedForComplete();
+    });
 }
 
 Compression::~Compression() = default;

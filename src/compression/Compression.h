@@ -57,6 +57,9 @@ public:
     // password when asked for and enabled. Nothing when the credential
     // store cannot give that password.
     std::optional<CompressionOptions> compressionOptions(bool readPassword = true) const;
+    // Exit status of the last finished child (-1: crashed, stopped or never
+    // started), so that a failure is never taken for success.
+    int lastExitCode() const { return m_lastExitCode; }
     // A child process is tracked (`archiveTask`).
     bool isRunning() const;
     SevenZipProcess &process() { return *m_process; }
@@ -95,4 +98,5 @@ private:
     const ListingLookup *m_listing = nullptr;
     PasswordSource m_passwordSource;
     PendingRename m_pendingRename;
+    int m_lastExitCode = 0;
 };
