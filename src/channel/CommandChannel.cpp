@@ -8,10 +8,20 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <memory>
+
+namespace
+{
+
+constexpr int kLaunchWaitMs = 30000;
+
+} // namespace
 
 CommandChannel::CommandChannel(Settings &shared, DistributedNotificationCenter &center,
                                const QString &appBundleId, const QString &fallbackProgram,
@@ -39,22 +49,50 @@ void CommandChannel::deliverCommand(const QList<KeyWrite> &writes, const QString
     // The receiver is another process: it sees the keys only once they are on disk.
     m_shared.synchronize();
 
-    if (isApplicationRunning()) {
-        QTimer::singleShot(100, this, [this, notificationName] {
-            m_center.postNotificationName(notificationName);
-            emit notificationPosted(notificationName);
-        });
-    } else {
-        launchApplication();
-    }
-
-    QTimer::singleShot(500, this, [this, dataKey, afterRemoval = std::move(afterRemoval)] {
+    auto removeDataKey = [this, dataKey, afterRemoval = std::move(afterRemoval)] {
         m_shared.removeObjectForKey(dataKey);
         m_shared.synchronize();
         emit dataKeyRemoved(dataKey);
         if (afterRemoval)
             afterRemoval();
+    };
+
+    if (isApplicationRunning()) {
+        QTimer::singleShot(100, this, [this, notificationName] {
+            m_center.postNotificationName(notificationName);
+            emit notificationPosted(notificationName);
+        });
+        QTimer::singleShot(500, this, removeDataKey);
+        return;
+    }
+
+    // A stopped application reads the command once it has started, which
+    // can take longer than half a second (loading its libraries from a cold
+    // disk). The half second therefore runs from the moment it owns its bus
+    // name, which it takes before it reads the keys; a start that never
+    // comes ends the wait after kLaunchWaitMs.
+    auto *watcher = new QDBusServiceWatcher(m_appBundleId, m_center.connection(),
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    auto *cap = new QTimer(this);
+    cap->setSingleShot(true);
+    auto finished = std::make_shared<bool>(false);
+    auto scheduleRemoval = [this, watcher, cap, finished, removeDataKey](int delayMs) {
+        if (*finished)
+            return;
+        *finished = true;
+        watcher->deleteLater();
+        cap->deleteLater();
+        QTimer::singleShot(delayMs, this, removeDataKey);
+    };
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            [scheduleRemoval] { scheduleRemoval(500); });
+    connect(cap, &QTimer::timeout, this, [scheduleRemoval] { scheduleRemoval(0); });
+    connect(this, &CommandChannel::applicationLaunchRequested, watcher, [scheduleRemoval](bool ok) {
+        if (!ok)
+            scheduleRemoval(500);
     });
+    cap->start(kLaunchWaitMs);
+    launchApplication();
 }
 
 bool CommandChannel::isApplicationRunning() const

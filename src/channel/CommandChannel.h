@@ -32,7 +32,8 @@ public:
     // Writes, in order, synchronizes; then posts notificationName 0.1 s
     // later when the application runs, or launches it (posting nothing);
     // 0.5 s after that removes dataKey and synchronizes, then calls
-    // afterRemoval when given.
+    // afterRemoval when given. For a launched application the 0.5 s count
+    // from the moment it owns its bus name (at most 30 s after the launch).
     void deliverCommand(const QList<KeyWrite> &writes, const QString &notificationName,
                         const QString &dataKey, std::function<void()> afterRemoval = {});
 

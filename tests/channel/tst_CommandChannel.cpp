@@ -50,6 +50,7 @@ private slots:
     void commandToRunningApplication();
     void commandToStoppedApplication_data();
     void commandToStoppedApplication();
+    void slowStartStillGetsItsCommand();
     void appIdentifierFromExtensionIdentifier();
 
 private:
@@ -239,6 +240,36 @@ void tst_CommandChannel::commandToStoppedApplication()
         QCOMPARE(readRecord(m_recordPath).size(), 1);
         stopReceivers();
     }
+}
+
+void tst_CommandChannel::slowStartStillGetsItsCommand()
+{
+    // Longer than the half second a running application gets. A name of its
+    // own, with no service file, so the executable is what starts.
+    const QString slowId = QStringLiteral("org.vexna.test.SlowVexna");
+    qputenv("VEXNA_TEST_START_DELAY_MS", "1200");
+    qputenv("VEXNA_TEST_BUS_NAME", slowId.toUtf8());
+    auto shared = SharedSettings::openSuite(VEXNA_APP_GROUP_ID);
+    DistributedNotificationCenter center(m_bus.connection());
+    CommandChannel channel(*shared, center, slowId, VEXNA_TEST_RECEIVER);
+    QSignalSpy removed(&channel, &CommandChannel::dataKeyRemoved);
+    QElapsedTimer clock;
+    clock.start();
+    channel.deliverCommand({{SharedKeys::unzip, ItemList::encodePaths(m_items)}},
+                           CommandNotification::decompressSelectedFiles, SharedKeys::unzip);
+    const QJsonObject seen = waitForEvent("launch");
+    // Only now: the executable starts once activation has failed.
+    qunsetenv("VEXNA_TEST_START_DELAY_MS");
+    qunsetenv("VEXNA_TEST_BUS_NAME");
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.value(SharedKeys::unzip).toArray().toVariantList(), QVariant(m_items).toList());
+    QVERIFY2(clock.elapsed() >= 1200, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, 5000);
+    QVERIFY2(clock.elapsed() >= 1600, qPrintable(QString::number(clock.elapsed())));
+    SharedSettings after(shared->fileName());
+    QVERIFY(!after.hasStoredValue(SharedKeys::unzip));
+    center.postNotificationName("quitTestReceiver");
+    QVERIFY(m_bus.waitForName(slowId, false));
 }
 
 void tst_CommandChannel::appIdentifierFromExtensionIdentifier()

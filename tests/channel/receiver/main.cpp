@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 namespace
 {
@@ -59,6 +60,8 @@ QJsonObject readCommand(Settings &shared, const QString &event)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Stands for an application that takes long to load.
+    QThread::msleep(qEnvironmentVariableIntValue("VEXNA_TEST_START_DELAY_MS"));
     SharedSettings &shared = SharedSettings::shared();
 
     // What the application does when it has finished launching.
