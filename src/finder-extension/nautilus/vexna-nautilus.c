@@ -184,19 +184,23 @@ static GList *vexna_menu_provider_get_file_items(NautilusMenuProvider *provider,
     return items;
 }
 
-static void vexna_menu_provider_iface_init(NautilusMenuProviderInterface *iface)
+static void vexna_menu_provider_iface_init(gpointer g_iface, gpointer data)
 {
+    NautilusMenuProviderInterface *iface = g_iface;
+    (void)data;
     iface->get_file_items = vexna_menu_provider_get_file_items;
 }
 
-static void vexna_menu_provider_instance_init(VexnaMenuProvider *self)
+static void vexna_menu_provider_instance_init(GTypeInstance *instance, gpointer klass)
 {
-    (void)self;
+    (void)instance;
+    (void)klass;
 }
 
-static void vexna_menu_provider_class_init(VexnaMenuProviderClass *klass)
+static void vexna_menu_provider_class_init(gpointer klass, gpointer data)
 {
     (void)klass;
+    (void)data;
 }
 
 static void vexna_menu_provider_register_type(GTypeModule *module)
@@ -205,16 +209,16 @@ static void vexna_menu_provider_register_type(GTypeModule *module)
         sizeof(VexnaMenuProviderClass),
         NULL,
         NULL,
-        (GClassInitFunc)vexna_menu_provider_class_init,
+        vexna_menu_provider_class_init,
         NULL,
         NULL,
         sizeof(VexnaMenuProvider),
         0,
-        (GInstanceInitFunc)vexna_menu_provider_instance_init,
+        vexna_menu_provider_instance_init,
         NULL,
     };
     static const GInterfaceInfo menu_provider_info = {
-        (GInterfaceInitFunc)vexna_menu_provider_iface_init,
+        vexna_menu_provider_iface_init,
         NULL,
         NULL,
     };
