@@ -29,6 +29,9 @@ public:
     virtual bool usesSevenZip() const = 0;
     virtual bool caresAboutPasswordEncoding() const = 0;
     virtual QString currentFilename() const = 0;
+    // False when listing means reading (decompressing) all of the data,
+    // as for a compressed tar.
+    virtual bool listingIsCheap() const { return true; }
     // Fills entries (names decoded). 0, 13 or an error code.
     virtual int list(QList<ArchiveEntry> &entries) = 0;
     // Writes into folder (which exists). 0, 13 or an error code.

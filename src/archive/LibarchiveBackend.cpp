@@ -140,6 +140,7 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
         if (r >= ARCHIVE_WARN) {
             backend->m_format = format;
             backend->m_formatName = formatNameOf(a, backend->m_raw);
+            backend->m_streamed = filtered || backend->m_raw;
             bool encrypted = archive_entry_is_encrypted(header);
             if (format == ARCHIVE_FORMAT_7ZIP) {
                 // The headers are in memory already; look at all of them.

@@ -24,6 +24,7 @@ public:
     bool usesSevenZip() const override { return false; }
     bool caresAboutPasswordEncoding() const override;
     QString currentFilename() const override;
+    bool listingIsCheap() const override { return !m_streamed; }
     int list(QList<ArchiveEntry> &entries) override;
     int extract(const QString &folder, const ExtractionSettings &settings) override;
 
@@ -40,6 +41,7 @@ private:
     int errorCode(struct archive *a, int fallback) const;
 
     bool m_raw = false;
+    bool m_streamed = false;
     int m_format = 0;
     QString m_formatName;
     qint64 m_totalSize = 0;

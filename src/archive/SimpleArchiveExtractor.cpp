@@ -114,7 +114,14 @@ QString SimpleArchiveExtractor::defaultEnclosingFolderName(const QString &archiv
     return name;
 }
 
-int SimpleArchiveExtractor::parse() { return m_reader->parse(); }
+int SimpleArchiveExtractor::parse()
+{
+    // Listing a compressed tar means decompressing all of it; unarchive()
+    // reads it anyway and reports the same errors, so it is not read twice.
+    if (m_reader->m_backend && !m_reader->m_backend->listingIsCheap())
+        return ArchiveError::NoError;
+    return m_reader->parse();
+}
 
 int SimpleArchiveExtractor::unarchive()
 {

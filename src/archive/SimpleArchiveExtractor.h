@@ -47,7 +47,10 @@ public:
     std::optional<QString> enclosingFolderNameSetting() const { return m_enclosingName; }
     static QString defaultEnclosingFolderName(const QString &archivePath);
 
-    // Lists the archive. 0, 13 or an error code.
+    // Lists the archive. 0, 13 or an error code. A compressed stream (tar.gz,
+    // tar.xz, ...) can only be listed by decompressing all of it; for those
+    // the listing and its errors are left to unarchive(), which reads the
+    // data once. reader().parse() lists them whatever the cost.
     int parse();
     // Extracts everything. 0, 13 or an error code.
     int unarchive();
