@@ -12,19 +12,10 @@
 
 #include "VexnaConfig.h"
 
-#if __has_include("extraction/EncodingPopUp.h")
+#include "extraction/CSURLCache.h"
 #include "extraction/EncodingPopUp.h"
-#define VEXNA_HAVE_ENCODING_POPUP 1
-#endif
-#if __has_include("finder/FinderRulesView.h") && __has_include("finder/FinderExtensionSupport.h")
 #include "finder/FinderExtensionSupport.h"
 #include "finder/FinderRulesView.h"
-#define VEXNA_HAVE_FINDER_RULES 1
-#endif
-#if __has_include("extraction/CSURLCache.h")
-#include "extraction/CSURLCache.h"
-#define VEXNA_HAVE_URL_CACHE 1
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,12 +62,8 @@ PreferencesWindow::PreferencesWindow(Dependencies dependencies, QWidget *parent)
         m_deps.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     if (!m_deps.cacheSecurityScopedURL) {
         m_deps.cacheSecurityScopedURL = [](const QUrl &url) {
-#ifdef VEXNA_HAVE_URL_CACHE
             if (CSURLCache *cache = CSURLCache::defaultCache())
                 cache->cacheSecurityScopedURL(url);
-#else
-            Q_UNUSED(url);
-#endif
         };
     }
     if (!m_deps.authorizeRootButtonClick) {
@@ -304,7 +291,6 @@ void PreferencesWindow::setUpEncodingPopup()
 {
     auto *layout = new QHBoxLayout(m_ui->encodingPopupHost);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef VEXNA_HAVE_ENCODING_POPUP
     auto *popup = new EncodingPopUp(m_ui->encodingPopupHost);
     popup->setObjectName(QStringLiteral("encodingpopup"));
     popup->buildEncodingListWithAutoDetect();
@@ -320,16 +306,12 @@ void PreferencesWindow::setUpEncodingPopup()
     });
     m_encodingpopup = popup;
     layout->addWidget(popup);
-#else
-    layout->addWidget(new QLabel(tr("Detect automatically"), m_ui->encodingPopupHost));
-#endif
 }
 
 void PreferencesWindow::setUpFinderRules()
 {
     auto *layout = new QVBoxLayout(m_ui->finderRulesHost);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef VEXNA_HAVE_FINDER_RULES
     auto *rules = new FinderRulesView(*m_deps.sharedSettings, m_ui->finderRulesHost);
     rules->setObjectName(QStringLiteral("rulesOfFinderSync"));
     layout->addWidget(rules);
@@ -348,13 +330,6 @@ void PreferencesWindow::setUpFinderRules()
         m_deps.showFinderExtensionAlert = [this] {
             FinderExtensionSupport::showFinderExtensionAlert(this);
         };
-#else
-    auto *missing = new QLabel(tr("The file manager integration is not part of this build."),
-                               m_ui->finderRulesHost);
-    missing->setEnabled(false);
-    layout->addWidget(missing);
-    m_finderRules = missing;
-#endif
 
     QCheckBox *icon = m_ui->enableIconForFinderSyncButton;
     icon->setChecked(m_deps.sharedSettings->boolForKey(SharedKeys::enableIconForFinderSync));
@@ -421,9 +396,7 @@ void PreferencesWindow::openPrefswindow()
     updateDestinationPopup();
     if (m_fileTypeList->datasource())
         m_fileTypeList->datasource()->refresh();
-#ifdef VEXNA_HAVE_FINDER_RULES
-    static_cast<FinderRulesView *>(m_finderRules)->reloadData();
-#endif
+    m_finderRules->reloadData();
     Preference();
 
     if (isMinimized())

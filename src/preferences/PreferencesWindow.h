@@ -8,6 +8,7 @@
 #include <memory>
 
 class CSFileTypeList;
+class FinderRulesView;
 class PasswordBook;
 class QAbstractButton;
 class QCheckBox;
@@ -106,6 +107,7 @@ public:
     QCheckBox *singlefilecheckbox() const;
     QComboBox *encodingpopup() const;
     QCheckBox *enableIconForFinderSyncButton() const;
+    FinderRulesView *finderRules() const { return m_finderRules; }
     CSFileTypeList *fileTypeList() const;
     Ui::PreferencesWindow *ui() const { return m_ui.get(); }
     // The folder panel of the "Select..." item while it is open.
@@ -138,7 +140,7 @@ private:
     CSFileTypeList *m_fileTypeList = nullptr;
     QComboBox *m_encodingpopup = nullptr;
     QFileDialog *m_destinationPanel = nullptr;
-    QWidget *m_finderRules = nullptr;
+    FinderRulesView *m_finderRules = nullptr;
     QStackedWidget *m_passwordPages = nullptr;
     bool m_passwordsRevealed = false;
 };

@@ -96,6 +96,8 @@ private slots:
     void checkBoxesEditThroughTheModel();
     void changesMadeElsewhereShowOnRedisplay();
     void shippedDocumentTypes();
+    void sandboxNotice_data();
+    void sandboxNotice();
 };
 
 void TestCSFileTypeList::readsDeclaredTypes()
@@ -328,6 +330,48 @@ void TestCSFileTypeList::shippedDocumentTypes()
             .match(QString::fromUtf8(desktop.readAll()));
     QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts), declared);
+}
+
+void TestCSFileTypeList::sandboxNotice_data()
+{
+    QTest::addColumn<bool>("switchOn");
+    QTest::addColumn<bool>("sandboxed");
+    QTest::newRow("normal use") << false << false;
+    QTest::newRow("switch only") << true << false;
+    QTest::newRow("sandbox only") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestCSFileTypeList::sandboxNotice()
+{
+    QFETCH(bool, switchOn);
+    QFETCH(bool, sandboxed);
+    Fixture f;
+    QWidget first, second;
+    auto *list = new CSFileTypeList(f.source().release(), &first);
+    list->setGeometry(10, 20, 300, 200);
+    first.show(); // geometry changes of hidden widgets arrive only when shown
+    if (sandboxed)
+        qputenv("APP_SANDBOX_CONTAINER_ID", "org.vexna.Vexna");
+    CSFileTypeList::setDisabledInSandbox(switchOn);
+    list->disableOnAppStore();
+    qunsetenv("APP_SANDBOX_CONTAINER_ID");
+    CSFileTypeList::setDisabledInSandbox(false);
+
+    if (!(switchOn && sandboxed)) {
+        QVERIFY(!list->blockerview());
+        return;
+    }
+    QLabel *notice = list->blockerview();
+    QVERIFY(notice);
+    QCOMPARE(notice->parentWidget(), &first);
+    QCOMPARE(notice->geometry(), list->geometry());
+    QVERIFY(notice->text().contains(QStringLiteral("default application for a file type")));
+    list->resize(250, 150);
+    QCOMPARE(notice->geometry(), list->geometry());
+    // The notice follows the list to its new place.
+    list->setParent(&second);
+    QCOMPARE(notice->parentWidget(), &second);
 }
 
 QTEST_MAIN(TestCSFileTypeList)

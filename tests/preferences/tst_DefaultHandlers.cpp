@@ -118,6 +118,15 @@ void TestDefaultHandlers::precedenceAndUninstalledEntries()
     QCOMPARE(h.defaultHandler(QStringLiteral("application/x-zip-compressed")),
              QStringLiteral("ark.desktop"));
 
+    // The desktop's own file comes before the generic one of the same folder.
+    DefaultHandlers::Paths gnome = xdg.paths();
+    gnome.desktops = {QStringLiteral("gnome")};
+    xdg.write(QStringLiteral("config/gnome-mimeapps.list"),
+              "[Default Applications]\napplication/zip=roller.desktop;\n");
+    QCOMPARE(DefaultHandlers(gnome).defaultHandler(QStringLiteral("application/zip")),
+             QStringLiteral("roller.desktop"));
+    QCOMPARE(h.defaultHandler(QStringLiteral("application/zip")), QStringLiteral("ark.desktop"));
+
     xdg.write(QStringLiteral("config/mimeapps.list"),
               "[Default Applications]\napplication/zip=gone.desktop;\n");
     QCOMPARE(h.defaultHandler(QStringLiteral("application/zip")), QStringLiteral("roller.desktop"));

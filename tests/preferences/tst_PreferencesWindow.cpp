@@ -3,8 +3,10 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TextViewWithPlaceHolder.h"
 
+#include "channel/SharedKeys.h"
 #include "core/Launch.h"
 #include "core/PasswordBook.h"
+#include "finder/FinderRulesView.h"
 #include "platform/Settings.h"
 #include "support/MemoryCredentialStore.h"
 #include "support/XdgSandbox.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -130,6 +133,7 @@ private slots:
     void encodingPopup();
     void contactLinks();
     void fileTypesUseTheGivenConfiguration();
+    void finderMenuSettings();
 };
 
 void TestPreferencesWindow::threadMenu_data()
@@ -576,6 +580,24 @@ void TestPreferencesWindow::fileTypesUseTheGivenConfiguration()
     QTest::mouseClick(child<QPushButton>(w, "deselectAllFileTypesButton"), Qt::LeftButton);
     QCOMPARE(DefaultHandlers(h.xdg.paths()).defaultHandler(QStringLiteral("application/zip")),
              QString());
+}
+
+void TestPreferencesWindow::finderMenuSettings()
+{
+    Harness h;
+    QVERIFY(Launch::seedFinderMenuRules(h.shared));
+    h.shared.setValue(SharedKeys::enableIconForFinderSync, false);
+    PreferencesWindow &w = h.window();
+    QVERIFY(!w.enableIconForFinderSyncButton()->isChecked());
+    QTest::mouseClick(w.enableIconForFinderSyncButton(), Qt::LeftButton);
+    QCOMPARE(Settings(h.shared.fileName()).boolForKey(SharedKeys::enableIconForFinderSync), true);
+
+    // The rules table reads the window's shared store, on every opening.
+    QAbstractItemModel *rules = w.finderRules()->rulesOfFinderSyncTableView()->model();
+    QCOMPARE(rules->rowCount(), 6);
+    h.shared.setValue(SharedKeys::rulesOfFinderSync, QVariantList());
+    w.openPrefswindow();
+    QCOMPARE(rules->rowCount(), 0);
 }
 
 QTEST_MAIN(TestPreferencesWindow)
