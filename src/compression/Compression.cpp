@@ -173,6 +173,7 @@ bool Compression::run7zCommandCompressFiles(const QStringList &sources,
 
 void Compression::initialization(const SevenZipCommand &command)
 {
+    m_errorLines.clear();
     m_process->start(command);
 }
 
@@ -188,8 +189,10 @@ void Compression::notifiedForStdOutput(const QByteArray &chunk)
 
 void Compression::notifiedForStdError(const QByteArray &chunk)
 {
-    if (SevenZipOutputReader::reportsPermissionDenied(chunk))
+    if (SevenZipOutputReader::reportsPermissionDenied(m_errorLines.add(chunk))) {
+        m_errorLines.clear();
         emit permissionDenied();
+    }
 }
 
 void Compression::notifiedForComplete()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compression/SevenZipArguments.h"
+#include "compression/SevenZipOutputReader.h"
 
 #include <QObject>
 #include <QStringList>
@@ -99,4 +100,5 @@ private:
     PasswordSource m_passwordSource;
     PendingRename m_pendingRename;
     int m_lastExitCode = 0;
+    SevenZipOutputReader::ErrorLines m_errorLines;
 };

@@ -163,8 +163,13 @@ void Decompression::notifiedForStdError(const QByteArray &chunk)
 {
     // The question waits until this run has ended, so that the repeated run
     // never shares the staging folder with it.
-    if (SevenZipOutputReader::reportsWrongPassword(chunk))
+    const QByteArray text = m_errorLines.add(chunk);
+    // The message may follow earlier lines of the same text.
+    const qsizetype error = text.indexOf("ERROR:");
+    if (error >= 0 && SevenZipOutputReader::reportsWrongPassword(text.mid(error))) {
         m_wrongPassword = true;
+        m_errorLines.clear();
+    }
 }
 
 void Decompression::notifiedForComplete()

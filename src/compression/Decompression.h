@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ArchiveDelegate.h"
+#include "compression/SevenZipOutputReader.h"
 
 #include <QObject>
 #include <QStringList>
@@ -93,4 +94,5 @@ private:
     bool m_wrongPassword = false;
     bool m_announced = false;
     int m_pendingCount = 0;
+    SevenZipOutputReader::ErrorLines m_errorLines;
 };

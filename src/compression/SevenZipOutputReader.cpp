@@ -72,4 +72,12 @@ bool reportsWrongPassword(const QByteArray &errorChunk)
            trimmed.contains(QLatin1String("Wrong password"));
 }
 
+QByteArray ErrorLines::add(const QByteArray &chunk)
+{
+    const QByteArray text = m_tail + chunk;
+    // Enough of the past for a message split over several chunks.
+    m_tail = text.right(1024);
+    return text;
+}
+
 } // namespace SevenZipOutputReader

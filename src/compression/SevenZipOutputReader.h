@@ -23,4 +23,20 @@ bool reportsPermissionDenied(const QByteArray &errorChunk);
 // "ERROR: Data Error in encrypted file. Wrong password? : x" for 7z).
 bool reportsWrongPassword(const QByteArray &errorChunk);
 
+// The program writes a message in several pieces ("ERROR: Wrong password",
+// " : ", "a.txt"), and a chunk can end anywhere in a line: the error stream
+// is examined with the end of the previous chunks in front, until a message
+// is recognised.
+class ErrorLines
+{
+public:
+    // The text to examine for this chunk.
+    QByteArray add(const QByteArray &chunk);
+    // Forget what was examined (a message was recognised).
+    void clear() { m_tail.clear(); }
+
+private:
+    QByteArray m_tail;
+};
+
 } // namespace SevenZipOutputReader

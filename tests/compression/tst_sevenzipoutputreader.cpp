@@ -35,6 +35,7 @@ private slots:
     void standardError_data();
     void standardError();
     void recordedCompression();
+    void messagesSplitAcrossChunks();
     void recordedErrors_data();
     void recordedErrors();
 };
@@ -140,6 +141,30 @@ void TestSevenZipOutputReader::recordedCompression()
     }
     QVERIFY(steps >= 5);
     QVERIFY(shown >= 90);
+}
+
+// Wherever the program's pieces are cut, the message is seen once.
+void TestSevenZipOutputReader::messagesSplitAcrossChunks()
+{
+    const QByteArray permission("\nWARNING: errno=13 : Permission denied\n/tmp/x/no.txt\n\n");
+    const QByteArray password("ERROR: /tmp/e.7z\nCannot open encrypted archive. Wrong password?\n");
+    for (qsizetype cut = 1; cut < permission.size(); ++cut) {
+        ErrorLines lines;
+        int seen = 0;
+        for (const QByteArray &chunk : {permission.left(cut), permission.mid(cut)}) {
+            if (reportsPermissionDenied(lines.add(chunk))) {
+                ++seen;
+                lines.clear();
+            }
+        }
+        QVERIFY2(seen == 1, qPrintable(QString::number(cut)));
+    }
+    for (qsizetype cut = 1; cut < password.size(); ++cut) {
+        ErrorLines lines;
+        lines.add(password.left(cut));
+        QVERIFY2(reportsWrongPassword(lines.add(password.mid(cut))),
+                 qPrintable(QString::number(cut)));
+    }
 }
 
 void TestSevenZipOutputReader::recordedErrors_data()
