@@ -230,6 +230,7 @@ void AppDelegate::applicationDidFinishLaunching()
     QTimer::singleShot(300, this, &AppDelegate::delayedAfterLaunch);
     // 6.
     registerCommandObserver();
+    m_launchFinished = true;
 }
 
 void AppDelegate::registerCommandObserver()

@@ -90,6 +90,8 @@ public:
     bool savePassword(QString *error = nullptr);
 
     bool opened() const { return m_opened; }
+    // applicationDidFinishLaunching has run.
+    bool launchFinished() const { return m_launchFinished; }
     void setOpened(bool opened) { m_opened = opened; }
     // Set while a document is being sent to the browser, for 0.5 s.
     static bool previewOpenPause() { return s_previewOpenPause.load(); }
@@ -137,4 +139,5 @@ private:
     QPointer<PreferencesWindow> m_preferencesWindow;
     QPointer<MainWindow> m_mainWindow;
     bool m_observing = false;
+    bool m_launchFinished = false;
 };

@@ -31,6 +31,7 @@ int runApplication(int &argc, char **argv)
 
     const LaunchRequest request = LaunchRequest::parse(app.arguments().mid(1), QDir::currentPath());
     SingleInstance instance(QStringLiteral(VEXNA_BUNDLE_ID));
+    instance.exportObject();
     if (instance.claim() == SingleInstance::Claim::Running) {
         if (instance.forward(request))
             return 0;
@@ -41,7 +42,6 @@ int runApplication(int &argc, char **argv)
     // The delegate decides when closing the last window ends the application.
     app.setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
-    instance.exportDelegate(delegate);
     delegate.awakeFromNib();
 
     switch (request.kind) {
@@ -67,5 +67,7 @@ int runApplication(int &argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    // Requests from the bus (also the one that activated us) follow the launch checks.
+    instance.attachDelegate(delegate);
     return app.exec();
 }

@@ -1,42 +1,43 @@
 #include "ApplicationAdaptor.h"
 
 #include "AppDelegate.h"
+#include "RequestInbox.h"
 
-#include <QTimer>
-
-ApplicationAdaptor::ApplicationAdaptor(QObject *object, AppDelegate &delegate)
-    : QDBusAbstractAdaptor(object), m_delegate(delegate)
+ApplicationAdaptor::ApplicationAdaptor(QObject *object, RequestInbox &inbox)
+    : QDBusAbstractAdaptor(object), m_inbox(inbox)
 {
 }
 
 bool ApplicationAdaptor::hasRunningExtractions() const
 {
-    return m_delegate.hasRunningExtractions();
+    const AppDelegate *delegate = m_inbox.delegate();
+    return delegate && delegate->hasRunningExtractions();
 }
 
 void ApplicationAdaptor::unarchiveToCurrentFolder(const QStringList &paths)
 {
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate, paths] { d->unarchiveToCurrentFolder(paths); });
+    m_inbox.post([paths](AppDelegate &d) { d.unarchiveToCurrentFolder(paths); });
 }
 
 void ApplicationAdaptor::unarchiveToDesktop(const QStringList &paths)
 {
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate, paths] { d->unarchiveToDesktop(paths); });
+    m_inbox.post([paths](AppDelegate &d) { d.unarchiveToDesktop(paths); });
 }
 
 void ApplicationAdaptor::unarchiveTo(const QStringList &paths)
 {
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate, paths] { d->unarchiveTo(paths); });
+    m_inbox.post([paths](AppDelegate &d) { d.unarchiveTo(paths); });
 }
 
 void ApplicationAdaptor::openFiles(const QStringList &paths)
 {
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate, paths] {
+    m_inbox.post([paths](AppDelegate &d) {
+        // A second start without documents: bring the window forward.
         if (paths.isEmpty()) {
-            d->openPrefswindow();
+            d.openPrefswindow();
             return;
         }
         for (const QString &path : paths)
-            d->application(path);
+            d.application(path);
     });
 }

@@ -3,7 +3,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 
-class AppDelegate;
+class RequestInbox;
 
 // The application's own D-Bus interface on its object: the Services
 // requests, the documents of a second start and the scripting key
@@ -17,7 +17,7 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor
 public:
     static constexpr const char *interfaceName = "org.vexna.Application";
 
-    ApplicationAdaptor(QObject *object, AppDelegate &delegate);
+    ApplicationAdaptor(QObject *object, RequestInbox &inbox);
 
     bool hasRunningExtractions() const;
 
@@ -28,5 +28,5 @@ public slots:
     void openFiles(const QStringList &paths);
 
 private:
-    AppDelegate &m_delegate;
+    RequestInbox &m_inbox;
 };

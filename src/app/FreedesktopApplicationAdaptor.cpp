@@ -1,9 +1,9 @@
 #include "FreedesktopApplicationAdaptor.h"
 
 #include "AppDelegate.h"
+#include "RequestInbox.h"
 
 #include <QDBusArgument>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -23,26 +23,27 @@ QStringList localPaths(const QStringList &uris)
 
 } // namespace
 
-FreedesktopApplicationAdaptor::FreedesktopApplicationAdaptor(QObject *object, AppDelegate &delegate)
-    : QDBusAbstractAdaptor(object), m_delegate(delegate)
+FreedesktopApplicationAdaptor::FreedesktopApplicationAdaptor(QObject *object, RequestInbox &inbox)
+    : QDBusAbstractAdaptor(object), m_inbox(inbox)
 {
 }
 
 void FreedesktopApplicationAdaptor::Activate(const QVariantMap &)
 {
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate] {
-        // A start without work: the launch checks have run already, so show
-        // the window right away.
-        d->openPrefswindow();
+    // An activation that started us is followed by the 0.3 s check; one that
+    // reaches a running instance shows the window.
+    m_inbox.post([](AppDelegate &d) {
+        if (d.launchFinished())
+            d.openPrefswindow();
     });
 }
 
 void FreedesktopApplicationAdaptor::Open(const QStringList &uris, const QVariantMap &)
 {
     const QStringList paths = localPaths(uris);
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate, paths] {
+    m_inbox.post([paths](AppDelegate &d) {
         for (const QString &path : paths)
-            d->application(path);
+            d.application(path);
     });
 }
 
@@ -65,12 +66,12 @@ void FreedesktopApplicationAdaptor::ActivateAction(const QString &actionName,
         }
     }
     const QStringList paths = localPaths(uris);
-    QTimer::singleShot(0, &m_delegate, [d = &m_delegate, actionName, paths] {
+    m_inbox.post([actionName, paths](AppDelegate &d) {
         if (actionName == QLatin1String("extract-here"))
-            d->unarchiveToCurrentFolder(paths);
+            d.unarchiveToCurrentFolder(paths);
         else if (actionName == QLatin1String("extract-to-desktop"))
-            d->unarchiveToDesktop(paths);
+            d.unarchiveToDesktop(paths);
         else if (actionName == QLatin1String("extract-to"))
-            d->unarchiveTo(paths);
+            d.unarchiveTo(paths);
     });
 }

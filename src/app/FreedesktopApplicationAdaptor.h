@@ -5,7 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class AppDelegate;
+class RequestInbox;
 
 // org.freedesktop.Application, through which a desktop that honours the
 // desktop file's DBusActivatable key starts and talks to the application:
@@ -16,7 +16,7 @@ class FreedesktopApplicationAdaptor : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    FreedesktopApplicationAdaptor(QObject *object, AppDelegate &delegate);
+    FreedesktopApplicationAdaptor(QObject *object, RequestInbox &inbox);
 
 public slots:
     void Activate(const QVariantMap &platformData);
@@ -25,5 +25,5 @@ public slots:
                         const QVariantMap &platformData);
 
 private:
-    AppDelegate &m_delegate;
+    RequestInbox &m_inbox;
 };

@@ -75,11 +75,14 @@ void SingleInstance::queueForName()
                                            QDBusConnectionInterface::DontAllowReplacement);
 }
 
-bool SingleInstance::exportDelegate(AppDelegate &delegate)
+bool SingleInstance::exportObject()
 {
     if (!m_bus.isConnected())
         return false;
-    new ApplicationAdaptor(&m_object, delegate);
-    new FreedesktopApplicationAdaptor(&m_object, delegate);
-    return m_bus.registerObject(objectPath(), &m_object, QDBusConnection::ExportAdaptors);
+    if (!m_exported) {
+        new ApplicationAdaptor(&m_object, m_inbox);
+        new FreedesktopApplicationAdaptor(&m_object, m_inbox);
+        m_exported = m_bus.registerObject(objectPath(), &m_object, QDBusConnection::ExportAdaptors);
+    }
+    return m_exported;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaunchRequest.h"
+#include "RequestInbox.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -35,11 +36,16 @@ public:
     bool forward(const LaunchRequest &request, int timeoutMs = 3000);
     // Takes the name as soon as the current owner lets go of it.
     void queueForName();
-    // Serves the delegate's interfaces at objectPath().
-    bool exportDelegate(AppDelegate &delegate);
+    // Serves the application's interfaces at objectPath(); calls wait in the
+    // inbox until a delegate is attached. Done before claim() so that a call
+    // that activated the application finds the object.
+    bool exportObject();
+    void attachDelegate(AppDelegate &delegate) { m_inbox.setDelegate(&delegate); }
 
 private:
     QDBusConnection m_bus;
     QString m_serviceName;
     QObject m_object;
+    RequestInbox m_inbox;
+    bool m_exported = false;
 };

@@ -6,12 +6,18 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QUrl>
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -61,6 +67,8 @@ private slots:
     void unresponsiveOwnerDoesNotBlock();
     void realSecondStartAndKilledInstance();
     void killedRunsTemporaryFolderIsRemoved();
+    void activationCallFindsTheObject_data();
+    void activationCallFindsTheObject();
 
 private:
     QProcess *startVexna(const QStringList &arguments);
@@ -81,12 +89,28 @@ void TestSingleInstance::initTestCase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                               "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                              "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                              "<busconfig><type>session</type><listen>unix:dir=%1</listen><servicedir>%1/services</servicedir>"
                               "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
                               "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>")
                    .arg(m_dir.path())
                    .toUtf8());
     file.close();
+    // D-Bus activation starts the program as the installed service file would,
+    // in the sandbox the other starts use.
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("services"))));
+    QFile service(m_dir.filePath(QStringLiteral("services/vexna.service")));
+    QVERIFY(service.open(QIODevice::WriteOnly));
+    service.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
+                      .arg(QStringLiteral(VEXNA_BUNDLE_ID), QStringLiteral(VEXNA_BUILD_BIN "/vexna"))
+                      .toUtf8());
+    service.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    m_busDaemon.setProcessEnvironment(env);
     m_busDaemon.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_busDaemon.waitForStarted(5000))
@@ -266,6 +290,42 @@ void TestSingleInstance::killedRunsTemporaryFolderIsRemoved()
     QTRY_VERIFY_WITH_TIMEOUT(Settings(config).stringArrayForKey(QStringLiteral("orphanedTempDirectories")).isEmpty(), 5000);
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("home/work/dest"))));
     QCOMPARE(next->state(), QProcess::Running);
+}
+
+void TestSingleInstance::activationCallFindsTheObject_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    const QString archive = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("home/work/none.zip"))).toString();
+    QTest::newRow("Open") << "org.freedesktop.Application" << "Open"
+                          << QVariantList{QStringList{archive}, QVariantMap()};
+    QTest::newRow("Activate") << "org.freedesktop.Application" << "Activate" << QVariantList{QVariantMap()};
+    QTest::newRow("Services request") << "org.vexna.Application" << "unarchiveTo"
+                                      << QVariantList{QStringList{QStringLiteral("/nowhere/x.zip")}};
+}
+
+void TestSingleInstance::activationCallFindsTheObject()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QVERIFY(nameOwner().isEmpty());
+    // The call that starts the program must reach its object: it is served
+    // before the name is taken.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral(VEXNA_BUNDLE_ID), SingleInstance::objectPathFor(QStringLiteral(VEXNA_BUNDLE_ID)),
+        interface, method);
+    call.setArguments(arguments);
+    const QDBusMessage answer = m_bus->call(call, QDBus::Block, 20000);
+    QVERIFY2(answer.type() == QDBusMessage::ReplyMessage, qPrintable(answer.errorMessage()));
+    const QString owner = nameOwner();
+    QVERIFY(!owner.isEmpty());
+    // Not a child of ours: end it through the bus's knowledge of its process.
+    const QDBusReply<uint> pid = m_bus->interface()->servicePid(owner);
+    QVERIFY(pid.isValid());
+    QVERIFY(::kill(pid_t(pid.value()), SIGTERM) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(nameOwner().isEmpty(), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
