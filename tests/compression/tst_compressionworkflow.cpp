@@ -43,7 +43,10 @@ struct Fixture {
             storedPassword = password;
             return QString();
         };
-        services.now = [this] { return clock; };
+        // A clock of 0 is the real one.
+        services.now = [this] {
+            return clock > 0 ? clock : QDateTime::currentMSecsSinceEpoch() / 1000.0;
+        };
         services.reveal = [this](const QString &path) { revealed << path; };
         services.openFolder = [this](const QString &path) { opened << path; };
         services.alert = [this](const QString &text, const QString &) { alerts << text; };
@@ -383,9 +386,12 @@ void TestCompressionWorkflow::cancelInTheMiddle()
     fixture.standard.setValue("compressionFormat", "1");
     const QString target = fixture.dir.filePath("work/src.7z");
     fixture.request({fixture.dir.filePath("work/src")}, target, false);
+    fixture.clock = 0;
+    // Far enough for a telling picture when one is taken.
+    const int percent = qEnvironmentVariableIsSet("VEXNA_SCREENSHOT_DIR") ? 30 : 2;
     fixture.workflow->readyToCompression();
     QVERIFY(QTest::qWaitFor(
-        [&] { return fixture.workflow->compressionProgressindicator()->value() >= 2; }, 60000));
+        [&] { return fixture.workflow->compressionProgressindicator()->value() >= percent; }, 60000));
     saveScreenshot(fixture.workflow->compressProgressWindow(), "compression-progress.png");
     QVERIFY(QFileInfo(fixture.dir.filePath("work/.VexnaTemp")).isDir());
     fixture.workflow->cancelCompression();
