@@ -234,8 +234,17 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
     listing.reserve(pieces);
 
     const QDateTime now = QDateTime::currentDateTime();
-    QSet<QString> synthesized;
+    struct FileLine
+    {
+        QString fullPath;
+        QString by7z;
+        QDateTime date;
+    };
+    QList<FileLine> files;
+    files.reserve(pieces);
     PathInterner folders;
+    QString lastDateText = QStringLiteral("-");
+    QDateTime lastDate;
     const QString root = QStringLiteral("/");
     for (qsizetype position = pieces - 2; position >= 1; --position) {
         QStringView line = table.mid(starts[position], starts[position + 1] - 1 - starts[position]);
@@ -245,9 +254,16 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
             continue;
         const QString name7z = line.mid(53).toString();
         const bool isDir = line.at(20) == u'D';
-        QDateTime date = readDate(line.mid(0, 19));
-        if (!date.isValid())
-            date = now;
+        // Entries of one archive share few dates; turning a date into local
+        // time is the costly part.
+        const QStringView dateText = line.mid(0, 19);
+        if (dateText != lastDateText) {
+            lastDateText = dateText.toString();
+            lastDate = readDate(dateText);
+            if (!lastDate.isValid())
+                lastDate = now;
+        }
+        const QDateTime date = lastDate;
         const quint64 size = line.mid(26, 12).trimmed().toULongLong();
 
         const QString by7z = u'/' + context.nestedPrefix + name7z;
@@ -259,30 +275,8 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
             isSystemHiddenName(fullPath, context.hiddenPatterns))
             hiddenFiles->append(fullPath);
 
-        if (!isDir) {
-            // A synthesized folder is named for 7-Zip like its entry's own
-            // 7-Zip path at the same depth, so that commands naming it reach
-            // the entries below it when zip names were decoded differently.
-            const bool parallel = by7z.count(u'/') == fullPath.count(u'/');
-            QString ancestor7z = parentOf(by7z);
-            for (QString ancestor = parentOf(fullPath); ancestor != root;
-                 ancestor = parentOf(ancestor), ancestor7z = parentOf(ancestor7z)) {
-                if (listing.contains(ancestor) && !synthesized.contains(ancestor))
-                    continue;
-                if (context.browserListing && context.browserListing->contains(ancestor))
-                    continue;
-                ListingRecord folder;
-                folder.fullPath = folders.intern(ancestor);
-                folder.fullPathBy7z =
-                    parallel && ancestor7z != ancestor ? ancestor7z : folder.fullPath;
-                folder.parentPath = folders.intern(parentOf(ancestor));
-                folder.isDir = true;
-                folder.modificationDate = date;
-                folder.pathOfCompressionFile = context.archivePath;
-                listing.insert(folder.fullPath, folder);
-                synthesized.insert(folder.fullPath);
-            }
-        }
+        if (!isDir)
+            files.append({fullPath, by7z, date});
 
         ListingRecord record;
         record.fullPath = isDir ? folders.intern(fullPath) : fullPath;
@@ -294,7 +288,45 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
         record.pathOfCompressionFile = context.archivePath;
         record.isCanOpenCompressionPackage = !isDir && isOpenableArchive(fullPath);
         listing.insert(record.fullPath, record);
-        synthesized.remove(record.fullPath);
+    }
+
+    // Folders the table does not list get a record of their own, dated like
+    // the topmost entry below them (the last one of a bottom-up walk). Read
+    // top-down, the first entry that reaches a folder is that one, and its
+    // ancestors were reached with it.
+    struct Candidate
+    {
+        QString by7z;
+        QDateTime date;
+    };
+    QHash<QString, Candidate> candidates;
+    for (auto file = files.crbegin(); file != files.crend(); ++file) {
+        // A synthesized folder is named for 7-Zip like its entry's own 7-Zip
+        // path at the same depth, so that commands naming it reach the
+        // entries below it when zip names were decoded differently.
+        const bool parallel = file->by7z.count(u'/') == file->fullPath.count(u'/');
+        QString ancestor7z = parentOf(file->by7z);
+        for (QString ancestor = parentOf(file->fullPath); ancestor != root;
+             ancestor = parentOf(ancestor), ancestor7z = parentOf(ancestor7z)) {
+            if (candidates.contains(ancestor))
+                break;
+            candidates.insert(ancestor,
+                              {parallel && ancestor7z != ancestor ? ancestor7z : QString(), file->date});
+        }
+    }
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        if (listing.contains(it.key()))
+            continue;
+        if (context.browserListing && context.browserListing->contains(it.key()))
+            continue;
+        ListingRecord folder;
+        folder.fullPath = folders.intern(it.key());
+        folder.fullPathBy7z = it->by7z.isEmpty() ? folder.fullPath : it->by7z;
+        folder.parentPath = folders.intern(parentOf(it.key()));
+        folder.isDir = true;
+        folder.modificationDate = it->date;
+        folder.pathOfCompressionFile = context.archivePath;
+        listing.insert(folder.fullPath, folder);
     }
     return listing;
 }
