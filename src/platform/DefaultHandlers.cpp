@@ -415,8 +415,12 @@ bool DefaultHandlers::editUserEntry(const QString &mimeType,
         }
     }
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
+    // A list kept elsewhere and linked into place (a dotfiles repository)
+    // is updated where it lives; the link stays.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     for (const QByteArray &line : lines) {

@@ -10,6 +10,7 @@ class TestDefaultHandlers : public QObject
 private slots:
     void missingListHasNoDefaultAndIsCreatedOnWrite();
     void rewritesKeepEveryOtherLine();
+    void linkedListStaysALink();
     void unreadableListIsNeverReplaced();
     void precedenceAndUninstalledEntries();
     void handlersFromDesktopFiles();
@@ -83,6 +84,20 @@ void TestDefaultHandlers::rewritesKeepEveryOtherLine()
     expected.replace("application/zip=ark.desktop;roller.desktop;",
                      "application/zip=roller.desktop;ark.desktop;");
     QCOMPARE(xdg.read(QStringLiteral("config/mimeapps.list")), expected);
+}
+
+void TestDefaultHandlers::linkedListStaysALink()
+{
+    XdgSandbox xdg;
+    xdg.write(QStringLiteral("dotfiles/mimeapps.list"),
+              "[Default Applications]\ntext/plain=vim.desktop;\n");
+    QVERIFY(QFile::link(xdg.path(QStringLiteral("dotfiles/mimeapps.list")), xdg.userList()));
+    DefaultHandlers h(xdg.paths());
+    QVERIFY(h.setDefaultHandler(QStringLiteral("application/zip"), QStringLiteral("a.desktop")));
+    QVERIFY(QFileInfo(xdg.userList()).isSymLink());
+    QCOMPARE(xdg.read(QStringLiteral("dotfiles/mimeapps.list")),
+             QByteArray(
+                 "[Default Applications]\ntext/plain=vim.desktop;\napplication/zip=a.desktop;\n"));
 }
 
 void TestDefaultHandlers::unreadableListIsNeverReplaced()
