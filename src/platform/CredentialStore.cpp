@@ -1,6 +1,8 @@
 #include "CredentialStore.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,9 +17,36 @@ CredentialStore &CredentialStore::standard()
     return store;
 }
 
+namespace {
+
+// Without a keyring service on the session bus the keyring library only gives
+// up after the bus timeout (25 s per call); tell the caller at once instead.
+QString missingKeyringError()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return QCoreApplication::translate("CredentialStore",
+                                           "The keyring cannot be reached: there is no session bus.");
+    static const QStringList services = {QStringLiteral("org.freedesktop.secrets"),
+                                         QStringLiteral("org.kde.kwalletd6"),
+                                         QStringLiteral("org.kde.kwalletd5")};
+    const QStringList activatable = bus.interface()->activatableServiceNames().value();
+    for (const QString &service : services)
+        if (bus.interface()->isServiceRegistered(service).value() || activatable.contains(service))
+            return QString();
+    return QCoreApplication::translate("CredentialStore",
+                                       "No keyring is running (GNOME Keyring, KWallet or another "
+                                       "Secret Service).");
+}
+
+} // namespace
+
 CredentialStore::Reply CredentialStore::run(QKeychain::Job &job)
 {
     Reply reply;
+    reply.error = missingKeyringError();
+    if (!reply.error.isEmpty())
+        return reply;
     if (!QCoreApplication::instance()) {
         reply.error = QCoreApplication::translate("CredentialStore",
                                                   "The keyring cannot be reached before the "
