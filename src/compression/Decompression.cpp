@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -44,6 +46,42 @@ bool itemExists(const QString &path)
 {
     struct stat status;
     return ::lstat(SevenZipText::encode(path).constData(), &status) == 0;
+}
+
+// True when the item at path lies inside folder once links and ".." are
+// resolved: names from a hostile archive ("../x", a folder that is a link)
+// must never make the delivery move anything else.
+bool isInsideFolder(const QString &path, const QString &folder)
+{
+    char resolvedFolder[PATH_MAX];
+    char resolvedParent[PATH_MAX];
+    const QByteArray parent = SevenZipText::encode(QFileInfo(path).path());
+    if (!::realpath(SevenZipText::encode(folder).constData(), resolvedFolder) ||
+        !::realpath(parent.constData(), resolvedParent))
+        return false;
+    const QByteArray name = SevenZipText::encode(QFileInfo(path).fileName());
+    if (name == "." || name == "..")
+        return false;
+    const QByteArray base = QByteArray(resolvedFolder) + '/';
+    const QByteArray inside = QByteArray(resolvedParent) + '/';
+    return inside.startsWith(base);
+}
+
+// Moves source to target within boundary: the target is checked by its text
+// before any folder above it is made, and both again once links resolve.
+bool safeMove(const QString &source, const QString &target, const QString &boundary)
+{
+    const QString cleanBoundary = QDir::cleanPath(boundary) + u'/';
+    if (!QDir::cleanPath(target).startsWith(cleanBoundary) ||
+        !QDir::cleanPath(source).startsWith(cleanBoundary))
+        return false;
+    if (!itemExists(source) || !isInsideFolder(source, boundary))
+        return false;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!isInsideFolder(target, boundary))
+        return false;
+    return ::rename(SevenZipText::encode(source).constData(),
+                    SevenZipText::encode(target).constData()) == 0;
 }
 
 // Removes a folder with everything in it, whatever bytes its names hold
@@ -218,8 +256,9 @@ void Decompression::repairNames()
                                    ? join(m_browserTemporaryFolder, key)
                                    : join(destination, request.deliveryPaths.at(j));
         if (!entry || !entry->isDir) {
-            if (source != target && itemExists(source))
-                moveItem(source, target);
+            if (source != target)
+                safeMove(source, target,
+                         request.nestedPreview ? m_browserTemporaryFolder : destination);
             continue;
         }
         // A folder: its entries are moved one by one from their 7-Zip names
@@ -237,13 +276,15 @@ void Decompression::repairNames()
                 continue;
             const QString relativeKey = inner.mid(request.nestedStrip);
             if (innerEntry->isDir) {
-                QDir().mkpath(join(destination, relativeKey));
+                const QString folder = join(destination, relativeKey);
+                if (QDir::cleanPath(folder).startsWith(QDir::cleanPath(destination) + u'/'))
+                    QDir().mkpath(folder);
             } else {
                 const QString from =
                     join(destination, innerEntry->fullPathBy7z.mid(request.nestedStrip));
                 const QString to = join(destination, relativeKey);
-                if (from != to && itemExists(from))
-                    moveItem(from, to);
+                if (from != to)
+                    safeMove(from, to, destination);
             }
         }
     }
@@ -257,7 +298,7 @@ void Decompression::deliver()
     const QString parent = QFileInfo(QDir::cleanPath(request.destination)).absolutePath();
     for (const QString &path : request.deliveryPaths) {
         const QString source = join(request.destination, path);
-        if (!itemExists(source))
+        if (!itemExists(source) || !isInsideFolder(source, request.destination))
             continue;
         const QString name = QFileInfo(path).fileName();
         // Never over a user's file: the first free name.

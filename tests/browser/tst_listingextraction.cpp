@@ -126,6 +126,7 @@ private slots:
     void deleteGb18030Entry();
     void nestedEntryFromItsCopy();
     void libraryKindsExtractFolders();
+    void hostileNamesStayInside();
 };
 
 void TestListingExtraction::extractIntoFolderWithTakenName()
@@ -307,6 +308,26 @@ void TestListingExtraction::libraryKindsExtractFolders()
     QCOMPARE(tree(user), (QStringList{"docs", "docs/a.txt", "docs/deep", "docs/deep/b.txt",
                                       "top 2.txt", "top.txt"}));
     QCOMPARE(readFile(user + "/top.txt"), QByteArray("mine"));
+}
+
+// Entry names that climb out ("../x") never move or write anything outside
+// the user's folder, nor move the user's own files.
+void TestListingExtraction::hostileNamesStayInside()
+{
+    Browser browser;
+    const QString archive = browser.dir.filePath("evil.zip");
+    QVERIFY(writeRawNameZip(archive, {{"../evil.txt", "evil"}, {"ok.txt", "fine"}}));
+    QVERIFY(browser.list(archive));
+    QVERIFY(browser.listing.contains("/../evil.txt"));
+    const QString user = browser.dir.filePath("user");
+    QVERIFY(writeFile(user + "/evil.txt", "mine"));
+    QVERIFY(writeFile(browser.dir.filePath("evil.txt"), "outside"));
+    browser.decompression.extrectFiles({"/../evil.txt", "/ok.txt"}, archive, user + "/.VexnaTemp");
+    QVERIFY(browser.waitForAnnouncement());
+    QCOMPARE(browser.announcements.count(), 1);
+    QCOMPARE(tree(user), (QStringList{"evil.txt", "ok.txt"}));
+    QCOMPARE(readFile(user + "/evil.txt"), QByteArray("mine"));
+    QCOMPARE(readFile(browser.dir.filePath("evil.txt")), QByteArray("outside"));
 }
 
 QTEST_MAIN(TestListingExtraction)
