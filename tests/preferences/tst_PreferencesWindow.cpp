@@ -114,6 +114,8 @@ class TestPreferencesWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    // The file dialog keeps Qt's own state under the configuration folder.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void threadMenu_data();
     void threadMenu();
     void pickingAThreadCountStoresItsText();
