@@ -1,6 +1,11 @@
 #include "browser/GetAllFilesInfoInArchive.h"
+#include "compression/ArchivePasswordPrompt.h"
 #include "core/ArchivePasswordMemory.h"
 #include "core/SystemHiddenNames.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <QProcess>
 #include <QtTest>
@@ -109,6 +114,7 @@ private slots:
     void damagedArchivesGiveEmptyListings();
     void nestedArchiveListing();
     void libraryListing();
+    void defaultPrompt();
 };
 
 void TestListing::recordedTables_data()
@@ -427,6 +433,41 @@ void TestListing::libraryListing()
              (QStringList{"/.fseventsd|/.fseventsd|/|F|1|0", "/a/b/c.txt|/a/b/c.txt|/a/b|F|3|0",
                           "/a/b|/a/b|/a|D|0|0", "/a|/a|/|D|0|0", "/n.rar|/n.rar|/|F|1|1"}));
     QCOMPARE(hidden, QStringList{"/.fseventsd"});
+}
+
+// The alert itself: window-modal on the browser window, a masked field with
+// the focus, OK returns the text and Cancel says so.
+void TestListing::defaultPrompt()
+{
+    QWidget browserWindow;
+    browserWindow.setObjectName("PreviewWindow");
+    browserWindow.resize(500, 300);
+    browserWindow.show();
+    for (const bool ok : {true, false}) {
+        QTimer::singleShot(100, [ok] {
+            auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(alert);
+            QCOMPARE(alert->windowModality(), Qt::WindowModal);
+            QCOMPARE(alert->parentWidget()->objectName(), QString("PreviewWindow"));
+            QCOMPARE(alert->text(), QString("Please enter the archive \"a b.7z\" password:"));
+            auto *field = alert->findChild<QLineEdit *>("passwordField");
+            QVERIFY(field);
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QCOMPARE(field->size(), QSize(220, 20));
+            QTest::keyClicks(field, "pa ss");
+            const QString folder = qEnvironmentVariable("VEXNA_SCREENSHOT_DIR");
+            if (!folder.isEmpty() && ok)
+                alert->grab().save(QDir(folder).filePath("archive-password-prompt.png"));
+            const auto buttons = alert->buttons();
+            for (QAbstractButton *button : buttons) {
+                if (button->text() == (ok ? "OK" : "Cancel"))
+                    button->click();
+            }
+        });
+        const ArchivePasswordPrompt::Answer answer = ArchivePasswordPrompt::ask("a b.7z");
+        QCOMPARE(answer.cancelled, !ok);
+        QCOMPARE(answer.password, ok ? QString("pa ss") : QString());
+    }
 }
 
 QTEST_MAIN(TestListing)
