@@ -315,6 +315,16 @@ void TestListing::recordedErrorsAsk_data()
                                              << "Errors: 12" << 1;
     QTest::newRow("Errors: 1 on a zip does not") << "x.zip"
                                                  << "Errors: 1" << 0;
+    // What 7-Zip 26.02 printed for a 7z with encrypted names and no password.
+    QFile recorded(QStringLiteral(VEXNA_FIXTURES "/../../compression/fixtures/7zz-26.02/"
+                                                 "list-encrypted-7z-empty-password.json"));
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QString recordedOutput;
+    const QJsonArray chunks = QJsonDocument::fromJson(recorded.readAll())["stdout"].toArray();
+    for (const QJsonValue &chunk : chunks)
+        recordedOutput += chunk.toString();
+    QVERIFY(recordedOutput.contains("Errors: 1"));
+    QTest::newRow("recorded encrypted 7z asks") << "x.7z" << recordedOutput << 1;
 }
 
 // The recorded output is replayed by a stand-in program.
