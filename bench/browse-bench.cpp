@@ -7,6 +7,7 @@
 
 #include "browser/ArchiveTreeModel.h"
 #include "browser/FileSystemItem.h"
+#include "browser/GetAllFilesInfoInArchive.h"
 #include "browser/MyOutlineView.h"
 #include "browser/PreviewWindowController.h"
 #include "platform/Resources.h"
@@ -113,6 +114,19 @@ int main(int argc, char **argv)
                .arg(baseline, 0, 'f', 1)
                .arg(listBytes);
 
+    {
+        // The listing step alone (7-Zip table, zip names, records), for
+        // telling listing time from tree time.
+        GetAllFilesInfoInArchive lister(program);
+        QStringList hidden;
+        lister.setHiddenFileList(&hidden);
+        timer.restart();
+        const auto listing = lister.getAllInfoFromArchiveFile(archive, QStringLiteral("/"));
+        out << QStringLiteral("listing alone:          %1 ms (%2 records)\n")
+                   .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+                   .arg(listing ? listing->size() : 0);
+    }
+
     QTemporaryDir scratch;
     Settings shared(scratch.filePath(QStringLiteral("shared.conf")));
     PreviewWindowController::Dependencies deps;
@@ -183,6 +197,11 @@ int main(int argc, char **argv)
         }
     }
     for (const char *filter : {"Image", "Documentation", "Video", "All"}) {
+        timer.restart();
+        const qsizetype matches = controller.filteredKeys(QString::fromLatin1(filter)).size();
+        out << QStringLiteral("  (matching alone: %1 ms, %2 keys)\n")
+                   .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+                   .arg(matches);
         timer.restart();
         controller.didClickFilter(QString::fromLatin1(filter));
         const double filterTime = timer.nsecsElapsed() / 1e6 + settle(controller);

@@ -37,6 +37,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <unordered_map>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -422,6 +424,7 @@ void PreviewWindowController::reSortOrFilterToRefreshOutlineview(const QStringLi
 {
     m_rebuilding = true;
     m_model->setRootItems(FileSystemItem::rootItemWithArr(&m_state, keys));
+    m_expandedLookup = QSet<QString>(m_state.expandedPaths.cbegin(), m_state.expandedPaths.cend());
     expandAfterRebuild(QModelIndex(), 0);
     m_rebuilding = false;
 }
@@ -434,16 +437,18 @@ void PreviewWindowController::expandAfterRebuild(const QModelIndex &parent, int 
         const QModelIndex index = m_model->index(row, 0, parent);
         FileSystemItem *item = m_model->itemForIndex(index);
         const QString path = item->fullPath();
-        if (m_state.expandedPaths.contains(path)) {
-            outline->expand(index);
-        } else if (level == 0) {
+        bool open = m_expandedLookup.contains(path);
+        if (!open && level == 0) {
             const auto it = m_state.browserListing.constFind(path);
-            if (it != m_state.browserListing.cend() && it->isDir)
-                outline->expand(index);
+            open = it != m_state.browserListing.cend() && it->isDir;
         }
-        // Rows below a collapsed node are not rows of the outline.
-        if (outline->isExpanded(index) && m_model->hasChildren(index))
-            expandAfterRebuild(index, level + 1);
+        // Rows below a collapsed node are not rows of the outline; a fresh
+        // tree has nothing open but what is opened here.
+        if (open) {
+            outline->expand(index);
+            if (outline->isExpanded(index) && m_model->hasChildren(index))
+                expandAfterRebuild(index, level + 1);
+        }
     }
 }
 
@@ -528,6 +533,7 @@ void PreviewWindowController::refreshTempAchiveInfo(const QString &copyPath)
     } else {
         // The tree was reset: open again what was open.
         m_rebuilding = true;
+        m_expandedLookup = QSet<QString>(m_state.expandedPaths.cbegin(), m_state.expandedPaths.cend());
         expandAfterRebuild(QModelIndex(), 0);
         m_rebuilding = false;
     }
@@ -560,37 +566,51 @@ void PreviewWindowController::didClickTableColumn(int column)
 
 QStringList PreviewWindowController::filteredKeys(const QString &identifier)
 {
-    QStringList keys;
-    QHash<QString, bool> memo;
-    auto matches = [&](const QString &key, bool isDir) {
-        const QString extension = extensionOf(key);
-        if (extension.isEmpty())
-            return false;
-        // The answer depends on the extension only (and, for documents, on
-        // whether the entry is a folder), so it is worked out once for each.
-        const QString memoKey = extension + (isDir ? QLatin1Char('/') : QLatin1Char('.'));
-        auto found = memo.constFind(memoKey);
-        if (found != memo.cend())
-            return *found;
-        const QString probe = QStringLiteral("x.") + extension;
-        bool result = false;
-        if (identifier == QLatin1String("Image")) {
-            result = fileConformsToType(probe, QStringLiteral("public.image"));
-        } else if (identifier == QLatin1String("Documentation")) {
-            const QString description = m_state.descriptionForExtension(extension);
-            result = fileConformsToType(probe, QStringLiteral("public.text")) ||
-                     (!isDir && (description.startsWith(QLatin1String("Office")) ||
-                                 description.startsWith(QLatin1String("Microsoft"))));
-        } else if (identifier == QLatin1String("Video")) {
-            result = fileConformsToType(probe, QStringLiteral("public.video")) ||
-                     fileConformsToType(probe, QStringLiteral("public.movie"));
-        }
-        memo.insert(memoKey, result);
-        return result;
+    enum : quint8 { FileMatches = 1, FolderMatches = 2 };
+    // The answer depends on the extension only (and, for documents, on
+    // whether the entry is a folder): it is worked out once per extension.
+    // The views point into the listing's keys, which stay put meanwhile.
+    struct ViewHash
+    {
+        size_t operator()(QStringView view) const { return qHash(view); }
     };
-    for (auto it = m_state.browserListing.cbegin(); it != m_state.browserListing.cend(); ++it)
-        if (matches(it.key(), it->isDir))
-            keys.append(it.key());
+    std::unordered_map<QStringView, quint8, ViewHash> memo;
+    auto classify = [&](const QString &extension) -> quint8 {
+        const QString probe = QStringLiteral("x.") + extension;
+        if (identifier == QLatin1String("Image"))
+            return fileConformsToType(probe, QStringLiteral("public.image"))
+                       ? FileMatches | FolderMatches
+                       : 0;
+        if (identifier == QLatin1String("Documentation")) {
+            if (fileConformsToType(probe, QStringLiteral("public.text")))
+                return FileMatches | FolderMatches;
+            const QString description = m_state.descriptionForExtension(extension);
+            return description.startsWith(QLatin1String("Office")) ||
+                           description.startsWith(QLatin1String("Microsoft"))
+                       ? FileMatches
+                       : 0;
+        }
+        if (identifier == QLatin1String("Video"))
+            return fileConformsToType(probe, QStringLiteral("public.video")) ||
+                           fileConformsToType(probe, QStringLiteral("public.movie"))
+                       ? FileMatches | FolderMatches
+                       : 0;
+        return 0;
+    };
+    QStringList keys;
+    for (auto it = m_state.browserListing.cbegin(); it != m_state.browserListing.cend(); ++it) {
+        const QString &key = it.key();
+        const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+        const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
+        if (dot <= slash + 1)
+            continue;
+        const QStringView extension = QStringView(key).mid(dot + 1);
+        auto found = memo.find(extension);
+        if (found == memo.end())
+            found = memo.emplace(extension, classify(extension.toString())).first;
+        if (found->second & (it->isDir ? FolderMatches : FileMatches))
+            keys.append(key);
+    }
     return keys;
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
@@ -200,6 +201,8 @@ private:
     QString m_quickLookPath;
     bool m_collapsedByDrag = false;
     bool m_rebuilding = false;
+    // The expanded path list as a set, while a rebuild walks the rows.
+    QSet<QString> m_expandedLookup;
     int m_dragExtractionsPending = 0;
     bool m_closing = false;
     int m_indicatorColumn = 0;
