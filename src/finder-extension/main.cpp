@@ -6,6 +6,7 @@
 #include "VexnaConfig.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Settings.h"
+#include "platform/Translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("vexna-finder-extension"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXNA_VERSION));
     FinderExtensionService::registerTypes();
+    // The menu titles in the user's language, from the application's tables.
+    Translations::install(app);
 
     QCommandLineParser parser;
     parser.addHelpOption();
