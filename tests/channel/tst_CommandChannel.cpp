@@ -51,6 +51,7 @@ private slots:
     void commandToStoppedApplication_data();
     void commandToStoppedApplication();
     void slowStartStillGetsItsCommand();
+    void otherNamesReachNoObserver();
     void appIdentifierFromExtensionIdentifier();
 
 private:
@@ -270,6 +271,40 @@ void tst_CommandChannel::slowStartStillGetsItsCommand()
     QVERIFY(!after.hasStoredValue(SharedKeys::unzip));
     center.postNotificationName("quitTestReceiver");
     QVERIFY(m_bus.waitForName(slowId, false));
+}
+
+void tst_CommandChannel::otherNamesReachNoObserver()
+{
+    QProcess receiver;
+    receiver.setProcessEnvironment(m_bus.environment());
+    receiver.setProcessChannelMode(QProcess::ForwardedChannels);
+    receiver.start(VEXNA_TEST_RECEIVER, {});
+    QVERIFY(m_bus.waitForName(kAppId));
+    QVERIFY(!waitForEvent("launch").isEmpty());
+
+    DistributedNotificationCenter center(m_bus.connection());
+    QVERIFY(center.postNotificationName("compressSelectedFile"));
+    QVERIFY(!center.postNotificationName("compress-selected-files"));
+    QVERIFY(!center.postNotificationName(QString()));
+    QVERIFY(!center.addObserver(this, "not a name", [](const QString &) {}));
+    // A known name last: once it is recorded, the others had their chance.
+    QVERIFY(center.postNotificationName(CommandNotification::extractAllFromPreview));
+    QVERIFY(!waitForEvent(CommandNotification::extractAllFromPreview).isEmpty());
+    QCOMPARE(readRecord(m_recordPath).size(), 2);
+
+    // This process hears its own posts, as the browser's request to the application needs.
+    int heard = 0;
+    QVERIFY(center.addObserver(this, CommandNotification::previewSelectedFiles,
+                               [&heard](const QString &) { ++heard; }));
+    QVERIFY(center.postNotificationName(CommandNotification::previewSelectedFiles));
+    QTRY_COMPARE(heard, 1);
+    center.removeObserver(this);
+    QVERIFY(center.postNotificationName(CommandNotification::previewSelectedFiles));
+    QTest::qWait(200);
+    QCOMPARE(heard, 1);
+
+    stopReceivers();
+    QVERIFY(receiver.waitForFinished(5000));
 }
 
 void tst_CommandChannel::appIdentifierFromExtensionIdentifier()
