@@ -144,6 +144,9 @@ CompressionWorkflow::~CompressionWorkflow()
 void CompressionWorkflow::buildWindows()
 {
     m_progressWindow = makeFloatingWindow(QStringLiteral("compressProgressWindow"), tr("Vexna"));
+    // No close button: the window ends with the compression or Cancel.
+    m_progressWindow->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                     Qt::WindowTitleHint);
     m_progressWindow->setFixedWidth(420);
     m_compressAction = new QLabel(m_progressWindow);
     m_compressAction->setObjectName(QStringLiteral("compressAction"));
@@ -611,7 +614,6 @@ void CompressionWorkflow::readyToCompression()
     m_startTime = 0;
     m_lastPercentage = 0;
     m_total = 0;
-    m_progressWindow->setWindowFlag(Qt::WindowCloseButtonHint, false);
 
     if (!m_compression.run7zCommandCompressFiles(m_request.sources, m_request.temporaryPath,
                                                  m_request.isDirect)) {

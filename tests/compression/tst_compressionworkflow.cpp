@@ -4,6 +4,7 @@
 #include "support/FakeSevenZip.h"
 #include "support/RunnerTestTools.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -105,6 +106,7 @@ private slots:
     void proposedName_data();
     void proposedName();
     void formatRules();
+    void compressFilesAction();
     void zipPasswordRule_data();
     void zipPasswordRule();
     void headlineFitting_data();
@@ -200,6 +202,28 @@ void TestCompressionWorkflow::formatRules()
     QVERIFY(panel->findChild<QLineEdit *>("InputPasswordOfSecure")->isHidden());
     QCOMPARE(panel->findChild<QLineEdit *>("InputPassword")->text(), QString("abcd"));
     panel->close();
+}
+
+// The menu action runs a request with options, like one from the file
+// manager without a chosen archive path.
+void TestCompressionWorkflow::compressFilesAction()
+{
+    Fixture fixture;
+    QVERIFY(writeFile(fixture.dir.filePath("src/a.txt"), "a"));
+    QVERIFY(writeFile(fixture.dir.filePath("src/b/c.txt"), "c"));
+    QAction *action = fixture.workflow->compressFilesAction();
+    QCOMPARE(action->text(), QString("Compress Files..."));
+    fixture.workflow->compressFiles(
+        {fixture.dir.filePath("src/a.txt"), fixture.dir.filePath("src/b")});
+    QDialog *panel = fixture.workflow->savePanel();
+    QVERIFY(panel);
+    QVERIFY(!fixture.workflow->request().isDirect);
+    QCOMPARE(panel->findChild<QLineEdit *>("nameField")->text(), QString("Archive.zip"));
+    panel->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+    QVERIFY(fixture.waitForEnd());
+    QCOMPARE(realEntries(fixture.dir.filePath("src/Archive.zip")),
+             (QStringList{"a.txt", "b", "b/c.txt"}));
+    QCOMPARE(fixture.revealed, QStringList{fixture.dir.filePath("src/Archive.zip")});
 }
 
 void TestCompressionWorkflow::zipPasswordRule_data()
@@ -391,8 +415,12 @@ void TestCompressionWorkflow::cancelInTheMiddle()
     const int percent = qEnvironmentVariableIsSet("VEXNA_SCREENSHOT_DIR") ? 30 : 2;
     fixture.workflow->readyToCompression();
     QVERIFY(QTest::qWaitFor(
-        [&] { return fixture.workflow->compressionProgressindicator()->value() >= percent; }, 60000));
+        [&] { return fixture.workflow->compressionProgressindicator()->value() >= percent; },
+        60000));
     saveScreenshot(fixture.workflow->compressProgressWindow(), "compression-progress.png");
+    QVERIFY(fixture.workflow->compressProgressWindow()->isVisible());
+    QVERIFY(
+        !(fixture.workflow->compressProgressWindow()->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(QFileInfo(fixture.dir.filePath("work/.VexnaTemp")).isDir());
     fixture.workflow->cancelCompression();
     QVERIFY(!fixture.workflow->compressProgressWindow()->isVisible());
