@@ -98,7 +98,7 @@ void Compression::run7ZCommandAddFiles(const QList<QUrl> &urls, const QString &a
 {
     QStringList paths;
     for (const QUrl &url : urls)
-        paths << url.toLocalFile();
+        paths << QDir::cleanPath(url.toLocalFile());
     initialization(
         SevenZipArguments::addFiles(archive, paths, rememberedPassword(archive), threadCount()));
 }
@@ -123,7 +123,8 @@ void Compression::run7ZCommandRename()
     QStringList pairs;
     const QString folder = pending.archiveSubPath.mid(1);
     for (const QUrl &url : pending.urlArray) {
-        const QString name = QFileInfo(url.path()).fileName();
+        // The name the item got at the top level (a folder URL may end in "/").
+        const QString name = QFileInfo(QDir::cleanPath(url.toLocalFile())).fileName();
         pairs << name << folder + u'/' + name;
     }
     initialization(SevenZipArguments::rename(pending.zipFile, pairs,
