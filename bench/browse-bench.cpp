@@ -3,6 +3,9 @@
 //   browse-bench --make ZIP [ENTRIES] [FOLDERS]
 //                                    writes a zip of ENTRIES files (default 250000)
 //                                    spread over FOLDERS folders (default 2000)
+//   browse-bench --shots FOLDER      builds a small sample archive and saves pictures of
+//                                    the browser into FOLDER (run under Xvfb for the
+//                                    desktop's own style)
 // The baseline is the time `vexna l ARCHIVE` (the 7-Zip list command) takes alone.
 
 #include "browser/ArchiveTreeModel.h"
@@ -10,22 +13,30 @@
 #include "browser/GetAllFilesInfoInArchive.h"
 #include "browser/MyOutlineView.h"
 #include "browser/PreviewWindowController.h"
+#include "compression/CommandLineNotifier.h"
+#include "compression/Decompression.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdio>
 #include <random>
 
-namespace {
+namespace
+{
 QTextStream out(stdout);
 
 qint64 residentKiB()
@@ -86,16 +97,142 @@ double settle(PreviewWindowController &controller)
     controller.outlineView()->viewport()->grab();
     return timer.nsecsElapsed() / 1e6;
 }
+bool run7zAdd(const QString &archive, const QString &folder, const QStringList &names)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(Resources::sevenZipProgram(), QStringList{QStringLiteral("a"), archive} + names);
+    return process.waitForFinished(-1) && process.exitCode() == 0;
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+void writePicture(const QString &path, int width, int height, QColor from, QColor to)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QPen(Qt::white, 6));
+    painter.setBrush(QColor(255, 255, 255, 70));
+    painter.drawEllipse(QPointF(width * 0.62, height * 0.4), width * 0.18, width * 0.18);
+    painter.drawLine(QPointF(0, height * 0.8), QPointF(width, height * 0.65));
+    painter.end();
+    image.save(path);
+}
+
+void waitFor(bool &flag)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!flag && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    flag = false;
+}
+
+int takeShots(const QString &folder)
+{
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("Holiday"));
+    writePicture(source + QStringLiteral("/photos/beach.jpg"), 1600, 1000, QColor(20, 110, 190), QColor(240, 200, 120));
+    writePicture(source + QStringLiteral("/photos/mountain.png"), 900, 600, QColor(40, 90, 60), QColor(200, 220, 240));
+    writePicture(source + QStringLiteral("/photos/2023/sunset.jpg"), 1200, 800, QColor(230, 90, 40), QColor(60, 20, 90));
+    writeText(source + QStringLiteral("/notes/itinerary.txt"),
+              "Day 1  Arrive in Lisbon, check in at 15:00\n"
+              "Day 2  Belem, Jeronimos monastery, pasteis\n"
+              "Day 3  Train to Sintra (Pena palace)\n"
+              "Day 4  Cascais beach\n\n"
+              "Packing: sunscreen, adapters, camera charger\n");
+    writeText(source + QStringLiteral("/notes/\xe8\xa1\x8c\xe7\xa8\x8b.txt"),
+              "\xe7\xac\xac\xe4\xb8\x80\xe5\xa4\xa9\xef\xbc\x9a\xe6\x8a\xb5\xe8\xbe\xbe\n");
+    writeText(source + QStringLiteral("/budget.csv"), "item,cost\nflights,420\nhotel,610\nfood,300\n");
+    writeText(source + QStringLiteral("/README.md"), "# Holiday 2024\n\nPhotos and notes from the trip.\n");
+    writeText(source + QStringLiteral("/.DS_Store"), QByteArray(6148, '\0'));
+    const QString inner = scratch.filePath(QStringLiteral("inner"));
+    writeText(inner + QStringLiteral("/tickets/train.pdf"), "%PDF-1.4\n% sample\n");
+    writeText(inner + QStringLiteral("/tickets/museum.txt"), "Museum pass 2 adults\n");
+    writePicture(inner + QStringLiteral("/map.png"), 400, 300, QColor(220, 220, 200), QColor(120, 160, 120));
+    run7zAdd(source + QStringLiteral("/bookings.zip"), inner, {QStringLiteral("tickets"), QStringLiteral("map.png")});
+    const QString archive = scratch.filePath(QStringLiteral("Holiday 2024.zip"));
+    run7zAdd(archive, source,
+             {QStringLiteral("photos"), QStringLiteral("notes"), QStringLiteral("budget.csv"),
+              QStringLiteral("README.md"), QStringLiteral(".DS_Store"), QStringLiteral("bookings.zip")});
+
+    Settings shared(scratch.filePath(QStringLiteral("shared.conf")));
+    Decompression decompression(Resources::sevenZipProgram());
+    PreviewWindowController::Dependencies deps;
+    deps.sevenZipProgram = Resources::sevenZipProgram();
+    deps.sharedSettings = &shared;
+    deps.temporaryRoot = scratch.filePath(QStringLiteral("tmp"));
+    deps.decompression = &decompression;
+    PreviewWindowController controller(deps);
+    controller.window()->resize(1180, 640);
+    controller.window()->show();
+    bool shown = false;
+    bool handled = false;
+    QObject::connect(&controller, &PreviewWindowController::treeShown, [&shown] { shown = true; });
+    QObject::connect(&controller, &PreviewWindowController::singleExtractionHandled,
+                     [&handled] { handled = true; });
+    controller.openWindowOfPreview();
+    controller.previewCompressedFile(archive);
+    waitFor(shown);
+    auto save = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(30);
+        }
+        controller.window()->grab().save(folder + QLatin1Char('/') + name);
+        out << "saved " << folder << '/' << name << '\n';
+    };
+    auto select = [&](const QString &key) {
+        const QModelIndex index = controller.model()->indexForPath(key);
+        controller.outlineView()->selectionModel()->select(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        controller.outlineView()->scrollTo(index);
+    };
+    QDir().mkpath(folder);
+    controller.didClickTableColumn(ArchiveTreeModel::SizeColumn);
+    controller.didClickFilter(QStringLiteral("Image"));
+    save(QStringLiteral("browser.png"));
+    controller.didClickFilter(QStringLiteral("All"));
+    controller.didClickTableColumn(ArchiveTreeModel::NameColumn);
+    select(QStringLiteral("/photos/beach.jpg"));
+    waitFor(handled);
+    save(QStringLiteral("preview-image.png"));
+    select(QStringLiteral("/notes/itinerary.txt"));
+    waitFor(handled);
+    save(QStringLiteral("preview-text.png"));
+    controller.outlineView()->expand(controller.model()->indexForPath(QStringLiteral("/bookings.zip")));
+    waitFor(handled);
+    controller.outlineView()->expand(controller.model()->indexForPath(QStringLiteral("/bookings.zip/tickets")));
+    select(QStringLiteral("/bookings.zip/map.png"));
+    waitFor(handled);
+    save(QStringLiteral("nested.png"));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--make"))
         return makeZip(args.at(2), args.value(3, QStringLiteral("250000")).toInt(),
                        args.value(4, QStringLiteral("2000")).toInt());
+    if (args.size() == 3 && args.at(1) == QLatin1String("--shots"))
+        return takeShots(args.at(2));
     if (args.size() != 2) {
         out << "usage: browse-bench ARCHIVE | browse-bench --make ZIP [ENTRIES] [FOLDERS]\n";
         return 2;
@@ -149,7 +286,8 @@ int main(int argc, char **argv)
     settle(controller);
     const double toShown = timer.nsecsElapsed() / 1e6;
     const BrowserState &state = controller.state();
-    out << QStringLiteral("tree shown:             %1 ms (%2x the list command; %3 entries, %4 rows)\n")
+    out << QStringLiteral(
+               "tree shown:             %1 ms (%2x the list command; %3 entries, %4 rows)\n")
                .arg(toShown, 0, 'f', 1)
                .arg(toShown / baseline, 0, 'f', 2)
                .arg(state.browserListing.size())
@@ -191,7 +329,8 @@ int main(int argc, char **argv)
             const double sortTime = timer.nsecsElapsed() / 1e6 + settle(controller);
             out << QStringLiteral("sort by %1 %2:%3 %4 ms\n")
                        .arg(QString::fromLatin1(columns[column]))
-                       .arg(state.ascending ? QStringLiteral("ascending ") : QStringLiteral("descending"))
+                       .arg(state.ascending ? QStringLiteral("ascending ")
+                                            : QStringLiteral("descending"))
                        .arg(QString(10 - int(qstrlen(columns[column])), QLatin1Char(' ')))
                        .arg(sortTime, 0, 'f', 1);
         }

@@ -20,7 +20,8 @@
 #include <iostream>
 #include <string>
 
-namespace {
+namespace
+{
 class BenchDelegate : public ArchiveDelegate
 {
 public:
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     timer.start();
     BenchDelegate delegate;
     int error = 0;
-    auto extractor = SimpleArchiveExtractor::create(args.at(1), Resources::sevenZipProgram(), &error);
+    auto extractor =
+        SimpleArchiveExtractor::create(args.at(1), Resources::sevenZipProgram(), &error);
     if (!extractor) {
         std::fprintf(stderr, "cannot open: %s\n", qPrintable(ArchiveError::description(error)));
         return 1;

@@ -43,7 +43,10 @@ public:
     virtual void progress(const ArchiveEntry &entry, qint64 entryBytesDone, qint64 entrySize,
                           qint64 totalDone, qint64 totalSize)
     {
-        Q_UNUSED(entry) Q_UNUSED(entryBytesDone) Q_UNUSED(entrySize) Q_UNUSED(totalDone)
+        Q_UNUSED(entry)
+        Q_UNUSED(entryBytesDone)
+        Q_UNUSED(entrySize)
+        Q_UNUSED(totalDone)
         Q_UNUSED(totalSize)
     }
 
@@ -54,7 +57,10 @@ public:
     virtual bool entryResult(const ArchiveEntry &entry, const QString &path, int error,
                              const QString &detail)
     {
-        Q_UNUSED(entry) Q_UNUSED(path) Q_UNUSED(error) Q_UNUSED(detail)
+        Q_UNUSED(entry)
+        Q_UNUSED(path)
+        Q_UNUSED(error)
+        Q_UNUSED(detail)
         return true;
     }
 };

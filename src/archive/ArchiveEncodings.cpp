@@ -6,7 +6,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 
-namespace {
+namespace
+{
 QMutex tableLock;
 ArchiveEncodings::NumberToName &numberToName()
 {
@@ -82,9 +83,12 @@ QString ArchiveEncodings::nameOfEncodingNumber(quint32 number)
         }
     }
     switch (number) {
-    case 4: return QStringLiteral("UTF-8");
-    case 5: return QStringLiteral("ISO-8859-1");
-    default: return {};
+    case 4:
+        return QStringLiteral("UTF-8");
+    case 5:
+        return QStringLiteral("ISO-8859-1");
+    default:
+        return {};
     }
 }
 
@@ -112,9 +116,9 @@ std::optional<QByteArray> ArchiveEncodings::encode(const QString &text, const QS
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(c.cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     QByteArray out(text.size() * 4 + 16, Qt::Uninitialized);
-    const int32_t n = ucnv_fromUChars(c.cnv, out.data(), out.size(),
-                                      reinterpret_cast<const UChar *>(text.constData()),
-                                      text.size(), &status);
+    const int32_t n =
+        ucnv_fromUChars(c.cnv, out.data(), out.size(),
+                        reinterpret_cast<const UChar *>(text.constData()), text.size(), &status);
     if (U_FAILURE(status))
         return std::nullopt;
     out.resize(n);
@@ -144,8 +148,8 @@ ArchiveEncodings::Guess ArchiveEncodings::detect(const QList<QByteArray> &sample
         if (U_FAILURE(status))
             break;
         // The samples were already found not to be UTF-8, and ASCII cannot be.
-        if (name.startsWith(QLatin1String("UTF-"), Qt::CaseInsensitive)
-            || name.compare(QLatin1String("US-ASCII"), Qt::CaseInsensitive) == 0)
+        if (name.startsWith(QLatin1String("UTF-"), Qt::CaseInsensitive) ||
+            name.compare(QLatin1String("US-ASCII"), Qt::CaseInsensitive) == 0)
             continue;
         // A guess only counts when it really decodes every name.
         bool all = true;

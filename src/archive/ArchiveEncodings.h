@@ -9,7 +9,8 @@
 // Character-set conversion and detection over ICU, plus the seam through
 // which the application's table of platform encoding numbers (kept by the
 // name-encoding code above this library) is made known to the library.
-namespace ArchiveEncodings {
+namespace ArchiveEncodings
+{
 
 using NumberToName = std::function<QString(quint32)>;
 
@@ -31,7 +32,7 @@ QString decode(const QByteArray &bytes, const QString &encodingName);
 std::optional<QByteArray> encode(const QString &text, const QString &encodingName);
 
 struct Guess {
-    QString encoding; // ICU name, empty when none
+    QString encoding;   // ICU name, empty when none
     int confidence = 0; // 0-100
 };
 // Runs ICU's charset detector over all samples joined together, ignoring

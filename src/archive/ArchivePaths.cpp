@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 bool existsNoFollow(const QString &path)
 {
     struct stat st;
@@ -44,8 +45,8 @@ bool copyTree(const QString &from, const QString &to, QString *error)
                 *error = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
-        const QStringList names = QDir(from).entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                       QDir::Hidden | QDir::System);
         for (const QString &name : names)
             if (!copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, error))
                 return false;

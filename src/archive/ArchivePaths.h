@@ -3,7 +3,8 @@
 #include <QString>
 
 // File operations the extraction code needs around the library.
-namespace ArchivePaths {
+namespace ArchivePaths
+{
 // wanted itself when nothing exists there (not even a dangling link), else
 // the first free "stem 2.ext", "stem 3.ext", ... ("name 2" for folders and
 // names without extension).

@@ -12,17 +12,38 @@
 
 #include <QFileInfo>
 
-ArchiveDelegate *ArchiveBackend::delegate() const { return m_reader.m_delegate; }
+ArchiveDelegate *ArchiveBackend::delegate() const
+{
+    return m_reader.m_delegate;
+}
 bool ArchiveBackend::shouldStop() const
 {
     return m_reader.m_delegate && m_reader.m_delegate->shouldStop();
 }
-QString ArchiveBackend::password() const { return m_reader.m_password; }
-bool ArchiveBackend::hasPassword() const { return m_reader.m_hasPassword; }
-QString ArchiveBackend::passwordEncoding() const { return m_reader.m_passwordEncoding; }
-QStringList ArchiveBackend::volumes() const { return m_reader.m_volumes; }
-QString ArchiveBackend::path() const { return m_reader.m_path; }
-void ArchiveBackend::setLastError(const QString &detail) const { m_reader.m_lastError = detail; }
+QString ArchiveBackend::password() const
+{
+    return m_reader.m_password;
+}
+bool ArchiveBackend::hasPassword() const
+{
+    return m_reader.m_hasPassword;
+}
+QString ArchiveBackend::passwordEncoding() const
+{
+    return m_reader.m_passwordEncoding;
+}
+QStringList ArchiveBackend::volumes() const
+{
+    return m_reader.m_volumes;
+}
+QString ArchiveBackend::path() const
+{
+    return m_reader.m_path;
+}
+void ArchiveBackend::setLastError(const QString &detail) const
+{
+    m_reader.m_lastError = detail;
+}
 void ArchiveBackend::askPassword() const
 {
     if (m_reader.m_delegate)
@@ -78,7 +99,9 @@ void ArchiveReader::scanVolumes()
         m_volumeScanFailed = true;
         return;
     }
-    auto exists = [&](const QString &file) { return QFileInfo::exists(folder + QLatin1Char('/') + file); };
+    auto exists = [&](const QString &file) {
+        return QFileInfo::exists(folder + QLatin1Char('/') + file);
+    };
     auto full = [&](const QString &file) { return folder + QLatin1Char('/') + file; };
 
     // a.7z.001, a.zip.001, a.001: plain byte splits read as one stream.
@@ -95,8 +118,10 @@ void ArchiveReader::scanVolumes()
         const QString base = m.captured(1);
         const int width = m.captured(2).size();
         QStringList found;
-        for (int n = exists(base + QLatin1Char('.') + QString(width, QLatin1Char('0'))) ? 0 : 1;; ++n) {
-            const QString file = base + QLatin1Char('.') + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+        for (int n = exists(base + QLatin1Char('.') + QString(width, QLatin1Char('0'))) ? 0 : 1;;
+             ++n) {
+            const QString file =
+                base + QLatin1Char('.') + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
             if (!exists(file))
                 break;
             found.append(full(file));
@@ -109,7 +134,9 @@ void ArchiveReader::scanVolumes()
         const QString suffix = name.right(3);
         QStringList found;
         for (int n = 1;; ++n) {
-            const QString file = base + QStringLiteral(".part") + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) + QLatin1Char('.') + suffix;
+            const QString file = base + QStringLiteral(".part") +
+                                 QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) +
+                                 QLatin1Char('.') + suffix;
             if (!exists(file))
                 break;
             found.append(full(file));
@@ -143,8 +170,14 @@ QString ArchiveReader::currentFilename() const
     return m_backend ? m_backend->currentFilename() : QFileInfo(m_path).fileName();
 }
 
-QString ArchiveReader::formatName() const { return m_backend ? m_backend->formatName() : QString(); }
-bool ArchiveReader::usesSevenZip() const { return m_backend && m_backend->usesSevenZip(); }
+QString ArchiveReader::formatName() const
+{
+    return m_backend ? m_backend->formatName() : QString();
+}
+bool ArchiveReader::usesSevenZip() const
+{
+    return m_backend && m_backend->usesSevenZip();
+}
 
 int ArchiveReader::parse()
 {

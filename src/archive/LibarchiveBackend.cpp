@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -16,7 +17,8 @@
 #include <clocale>
 #include <locale.h>
 
-namespace {
+namespace
+{
 // libarchive converts names through the thread's locale; a UTF-8 one keeps
 // Unicode names (7z, RAR, Joliet, flagged zip) intact whatever the user's
 // locale, while legacy-encoded names still come through as raw bytes.
@@ -51,19 +53,45 @@ QString formatNameOf(struct archive *a, bool raw)
 {
     QString name;
     switch (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) {
-    case ARCHIVE_FORMAT_ZIP: name = QStringLiteral("zip"); break;
-    case ARCHIVE_FORMAT_7ZIP: name = QStringLiteral("7z"); break;
-    case ARCHIVE_FORMAT_RAR: name = QStringLiteral("rar"); break;
-    case ARCHIVE_FORMAT_RAR_V5: name = QStringLiteral("rar5"); break;
-    case ARCHIVE_FORMAT_TAR: name = QStringLiteral("tar"); break;
-    case ARCHIVE_FORMAT_ISO9660: name = QStringLiteral("iso9660"); break;
-    case ARCHIVE_FORMAT_CPIO: name = QStringLiteral("cpio"); break;
-    case ARCHIVE_FORMAT_AR: name = QStringLiteral("ar"); break;
-    case ARCHIVE_FORMAT_CAB: name = QStringLiteral("cab"); break;
-    case ARCHIVE_FORMAT_LHA: name = QStringLiteral("lha"); break;
-    case ARCHIVE_FORMAT_XAR: name = QStringLiteral("xar"); break;
-    case ARCHIVE_FORMAT_WARC: name = QStringLiteral("warc"); break;
-    default: name = raw ? QString() : QString::fromUtf8(archive_format_name(a)); break;
+    case ARCHIVE_FORMAT_ZIP:
+        name = QStringLiteral("zip");
+        break;
+    case ARCHIVE_FORMAT_7ZIP:
+        name = QStringLiteral("7z");
+        break;
+    case ARCHIVE_FORMAT_RAR:
+        name = QStringLiteral("rar");
+        break;
+    case ARCHIVE_FORMAT_RAR_V5:
+        name = QStringLiteral("rar5");
+        break;
+    case ARCHIVE_FORMAT_TAR:
+        name = QStringLiteral("tar");
+        break;
+    case ARCHIVE_FORMAT_ISO9660:
+        name = QStringLiteral("iso9660");
+        break;
+    case ARCHIVE_FORMAT_CPIO:
+        name = QStringLiteral("cpio");
+        break;
+    case ARCHIVE_FORMAT_AR:
+        name = QStringLiteral("ar");
+        break;
+    case ARCHIVE_FORMAT_CAB:
+        name = QStringLiteral("cab");
+        break;
+    case ARCHIVE_FORMAT_LHA:
+        name = QStringLiteral("lha");
+        break;
+    case ARCHIVE_FORMAT_XAR:
+        name = QStringLiteral("xar");
+        break;
+    case ARCHIVE_FORMAT_WARC:
+        name = QStringLiteral("warc");
+        break;
+    default:
+        name = raw ? QString() : QString::fromUtf8(archive_format_name(a));
+        break;
     }
     for (int i = archive_filter_count(a) - 2; i >= 0; --i) {
         const QString filter = QString::fromUtf8(archive_filter_name(a, i));
@@ -74,7 +102,13 @@ QString formatNameOf(struct archive *a, bool raw)
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    return ArchiveEncodings::decodeStrict(bytes, QStringLiteral("UTF-8")).has_value();
+    for (const char c : bytes)
+        if (c & 0x80) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = decoder(bytes);
+            return !decoder.hasError();
+        }
+    return true; // plain ASCII, the common case
 }
 
 // The name a single compressed file extracts to: its own name without the
@@ -162,7 +196,8 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
             *outcome = Probe::Readable;
             return backend;
         }
-        const QString message = QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "");
+        const QString message =
+            QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "");
         backend->setLastError(message);
         archive_read_free(a);
         if (format == ARCHIVE_FORMAT_7ZIP) {
@@ -172,7 +207,7 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
         }
         if (format == ARCHIVE_FORMAT_RAR || format == ARCHIVE_FORMAT_RAR_V5) {
             *error = message.contains(QLatin1String("ncrypt")) ? ArchiveError::Unsupported
-                                                                : ArchiveError::DamagedData;
+                                                               : ArchiveError::DamagedData;
             return nullptr;
         }
         if (!filtered || backend->m_raw)
@@ -240,15 +275,17 @@ int LibarchiveBackend::errorCode(struct archive *a, int fallback) const
     if (message.contains(QLatin1String("assphrase"))) {
         return m_passwordGiven ? ArchiveError::WrongPassword : ArchiveError::PasswordMissing;
     }
-    if (message.contains(QLatin1String("ncrypt")) || message.contains(QLatin1String("nsupported"))
-        || message.contains(QLatin1String("not supported")))
+    if (message.contains(QLatin1String("ncrypt")) ||
+        message.contains(QLatin1String("nsupported")) ||
+        message.contains(QLatin1String("not supported")))
         return ArchiveError::Unsupported;
-    if (message.contains(QLatin1String("CRC"), Qt::CaseInsensitive)
-        || message.contains(QLatin1String("checksum"), Qt::CaseInsensitive))
+    if (message.contains(QLatin1String("CRC"), Qt::CaseInsensitive) ||
+        message.contains(QLatin1String("checksum"), Qt::CaseInsensitive))
         return m_passwordGiven ? ArchiveError::WrongPassword : ArchiveError::ChecksumError;
-    if (message.contains(QLatin1String("runcated")) || message.contains(QLatin1String("remature"))
-        || message.contains(QLatin1String("amaged")) || message.contains(QLatin1String("orrupt"))
-        || message.contains(QLatin1String("nvalid")) || message.contains(QLatin1String("ad ")))
+    if (message.contains(QLatin1String("runcated")) ||
+        message.contains(QLatin1String("remature")) || message.contains(QLatin1String("amaged")) ||
+        message.contains(QLatin1String("orrupt")) || message.contains(QLatin1String("nvalid")) ||
+        message.contains(QLatin1String("ad ")))
         return ArchiveError::DamagedData;
     if (err == ENOENT || err == EACCES)
         return ArchiveError::OpenError;
@@ -368,8 +405,9 @@ int LibarchiveBackend::describe(struct archive_entry *header, int index, Archive
         entry->size = 0;
     entry->isEncrypted = archive_entry_is_encrypted(header);
     if (archive_entry_mtime_is_set(header))
-        entry->modificationDate = QDateTime::fromMSecsSinceEpoch(
-            qint64(archive_entry_mtime(header)) * 1000 + archive_entry_mtime_nsec(header) / 1000000);
+        entry->modificationDate =
+            QDateTime::fromMSecsSinceEpoch(qint64(archive_entry_mtime(header)) * 1000 +
+                                           archive_entry_mtime_nsec(header) / 1000000);
     entry->permissions = archive_entry_perm(header);
     return ArchiveError::NoError;
 }
@@ -466,9 +504,7 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
     qint64 lastReportMs = 0;
     std::vector<char> zeros;
 
-    auto totalDone = [&] {
-        return qMin<qint64>(archive_filter_bytes(a, -1), m_totalSize);
-    };
+    auto totalDone = [&] { return qMin<qint64>(archive_filter_bytes(a, -1), m_totalSize); };
 
     int firstEntryError = ArchiveError::NoError;
     struct archive_entry *header = nullptr;
@@ -521,7 +557,8 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
             detail = entryError ? writer.lastDetail() + QLatin1String(" -> ") + entry.linkTarget
                                 : QString();
         } else if (type == AE_IFDIR) {
-            entryError = writer.makeDirectory(components, entry.permissions, entry.modificationDate);
+            entryError =
+                writer.makeDirectory(components, entry.permissions, entry.modificationDate);
             written = writer.pathOf(components);
             detail = entryError ? writer.lastDetail() : QString();
         } else if (type == AE_IFLNK) {
@@ -549,7 +586,8 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
                     break;
                 if (rr < ARCHIVE_WARN) {
                     entryError = errorCode(a, ArchiveError::ReadError);
-                    detail = QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "");
+                    detail =
+                        QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "");
                     if (rr == ARCHIVE_FATAL)
                         result = entryError;
                     break;
@@ -567,16 +605,16 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
                     break;
                 }
                 const qint64 now = clock.elapsed();
-                if (delegate()
-                    && (entryDone - lastReportBytes >= ProgressBytes || now - lastReportMs >= ProgressMs
-                        || entryDone < lastReportBytes)) {
+                if (delegate() &&
+                    (entryDone - lastReportBytes >= ProgressBytes ||
+                     now - lastReportMs >= ProgressMs || entryDone < lastReportBytes)) {
                     lastReportBytes = entryDone;
                     lastReportMs = now;
                     delegate()->progress(entry, entryDone, entrySize, totalDone(), m_totalSize);
                 }
             }
-            if (entryError == ArchiveError::NoError && entrySize != ArchiveEntry::UnknownSize
-                && position < entrySize)
+            if (entryError == ArchiveError::NoError && entrySize != ArchiveEntry::UnknownSize &&
+                position < entrySize)
                 entryError = writer.setSize(entrySize);
             if (entryError == ArchiveError::NoError) {
                 entryError = writer.commitFile(entry.permissions, entry.modificationDate, &written);

@@ -34,8 +34,8 @@ private:
     static const char *passphraseCallback(struct archive *, void *self);
     const char *nextPassphrase();
     // Fills entry from the header; decoded name included. 0, 13 or an error.
-    int describe(struct archive_entry *header, int index, ArchiveEntry *entry,
-                 QString *unsafeName, bool decode);
+    int describe(struct archive_entry *header, int index, ArchiveEntry *entry, QString *unsafeName,
+                 bool decode);
     int decodeUndecodable(const QByteArray &raw, QString *text);
     int ensureGuess();
     int errorCode(struct archive *a, int fallback) const;

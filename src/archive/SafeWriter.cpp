@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 mode_t currentUmask()
 {
     static const mode_t mask = [] {
@@ -25,7 +26,10 @@ mode_t currentUmask()
     return mask;
 }
 
-QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 timespec toTimespec(const QDateTime &time)
 {
@@ -80,8 +84,7 @@ int SafeWriter::openRoot(const QString &folder)
     m_rootPath = QDir::cleanPath(folder);
     if (!QDir().mkpath(m_rootPath))
         return fail(ArchiveError::DestinationError, m_rootPath);
-    m_root = ::open(QFile::encodeName(m_rootPath).constData(),
-                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_root = ::open(QFile::encodeName(m_rootPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_root < 0)
         return fail(ArchiveError::DestinationError, errnoText(errno));
     return ArchiveError::NoError;
@@ -151,10 +154,12 @@ int SafeWriter::openFolder(const QStringList &components, bool create, int *erro
         if (next < 0) {
             const int err = errno;
             struct stat st;
-            if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
                 *error = fail(ArchiveError::WriteThroughLink, component);
             else
-                *error = fail(ArchiveError::WriteError, component + QLatin1String(": ") + errnoText(err));
+                *error = fail(ArchiveError::WriteError,
+                              component + QLatin1String(": ") + errnoText(err));
             if (fd != m_root)
                 ::close(fd);
             return -1;
@@ -195,8 +200,8 @@ int SafeWriter::beginFile(const QStringList &components)
     if (dir < 0)
         return error;
     for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-'
-                     + QByteArray::number(tempCounter++);
+        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
+                     QByteArray::number(tempCounter++);
         m_fileFd = ::openat(dir, m_tempName.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fileFd >= 0)
@@ -247,8 +252,7 @@ int SafeWriter::finalName(int dirfd, const QString &wanted, bool isDir, QByteArr
         for (int n = 1;; ++n) {
             const QByteArray candidate = n == 1 ? base : numbered(base, n, isDir);
             if (::renameat2(dirfd, m_tempName.constData(), dirfd, candidate.constData(),
-                            RENAME_NOREPLACE)
-                == 0) {
+                            RENAME_NOREPLACE) == 0) {
                 *name = candidate;
                 return ArchiveError::NoError;
             }
@@ -269,8 +273,8 @@ int SafeWriter::commitFile(quint32 mode, const QDateTime &mtime, QString *writte
 {
     if (m_fileFd < 0)
         return fail(ArchiveError::WriteError, QString());
-    const mode_t perms = (m_restorePermissions && (mode & 0777)) ? (mode & 0777)
-                                                                  : (0666 & ~currentUmask());
+    const mode_t perms =
+        (m_restorePermissions && (mode & 0777)) ? (mode & 0777) : (0666 & ~currentUmask());
     ::fchmod(m_fileFd, perms);
     if (mtime.isValid()) {
         const timespec times[2] = {toTimespec(mtime), toTimespec(mtime)};
@@ -326,8 +330,8 @@ int SafeWriter::makeSymlink(const QStringList &components, const QString &target
         return error;
     const QByteArray linkTarget = QFile::encodeName(target);
     for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-'
-                     + QByteArray::number(tempCounter++);
+        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
+                     QByteArray::number(tempCounter++);
         if (::symlinkat(linkTarget.constData(), dir, m_tempName.constData()) == 0)
             break;
         if (errno != EEXIST)
@@ -370,8 +374,8 @@ int SafeWriter::makeHardLink(const QStringList &components, const QStringList &t
     const QByteArray targetName = QFile::encodeName(targetComponents.last());
     struct stat st;
     // Only regular files already written below the root can be linked to.
-    if (::fstatat(targetDir, targetName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-        || !S_ISREG(st.st_mode)) {
+    if (::fstatat(targetDir, targetName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
         ::close(targetDir);
         return fail(ArchiveError::UnsafeLink, targetComponents.join(QLatin1Char('/')));
     }
@@ -381,8 +385,8 @@ int SafeWriter::makeHardLink(const QStringList &components, const QStringList &t
         return error;
     }
     for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-'
-                     + QByteArray::number(tempCounter++);
+        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
+                     QByteArray::number(tempCounter++);
         if (::linkat(targetDir, targetName.constData(), dir, m_tempName.constData(), 0) == 0)
             break;
         if (errno != EEXIST) {
@@ -421,10 +425,10 @@ int SafeWriter::adoptFile(int srcDir, const QByteArray &srcName, const QStringLi
     if (dir < 0)
         return error;
     for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-'
-                     + QByteArray::number(tempCounter++);
-        if (::renameat2(srcDir, srcName.constData(), dir, m_tempName.constData(), RENAME_NOREPLACE)
-            == 0)
+        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
+                     QByteArray::number(tempCounter++);
+        if (::renameat2(srcDir, srcName.constData(), dir, m_tempName.constData(),
+                        RENAME_NOREPLACE) == 0)
             break;
         if (errno != EEXIST)
             return fail(ArchiveError::WriteError, errnoText(errno));
@@ -433,8 +437,8 @@ int SafeWriter::adoptFile(int srcDir, const QByteArray &srcName, const QStringLi
     m_fileComponents = components;
     const int fd = ::openat(dir, m_tempName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-        const mode_t perms = (m_restorePermissions && (mode & 0777)) ? (mode & 0777)
-                                                                      : (0666 & ~currentUmask());
+        const mode_t perms =
+            (m_restorePermissions && (mode & 0777)) ? (mode & 0777) : (0666 & ~currentUmask());
         ::fchmod(fd, perms);
         if (mtime.isValid()) {
             const timespec times[2] = {toTimespec(mtime), toTimespec(mtime)};

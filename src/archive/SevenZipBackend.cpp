@@ -19,7 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 QProcessEnvironment programEnvironment()
 {
     // English messages (parsed below) and UTF-8 names whatever the user's locale.
@@ -48,16 +49,16 @@ quint32 parsePermissions(const QString &attributes)
     quint32 mode = 0;
     const char letters[] = "rwxrwxrwx";
     for (int i = 0; i < 9; ++i)
-        if (m.at(i + 1) == QLatin1Char(letters[i]) || m.at(i + 1) == QLatin1Char('s')
-            || m.at(i + 1) == QLatin1Char('t'))
+        if (m.at(i + 1) == QLatin1Char(letters[i]) || m.at(i + 1) == QLatin1Char('s') ||
+            m.at(i + 1) == QLatin1Char('t'))
             mode |= 1u << (8 - i);
     return mode;
 }
 } // namespace
 
 std::unique_ptr<SevenZipBackend> SevenZipBackend::probe(ArchiveReader &reader,
-                                                        const QString &program,
-                                                        bool knownSevenZip, int *error)
+                                                        const QString &program, bool knownSevenZip,
+                                                        int *error)
 {
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         *error = knownSevenZip ? ArchiveError::ToolFailed : ArchiveError::UnknownFormat;
@@ -70,10 +71,10 @@ std::unique_ptr<SevenZipBackend> SevenZipBackend::probe(ArchiveReader &reader,
     }
     // No password yet: an empty standard input makes the program give up
     // at once instead of waiting for one.
-    const Run r = backend->run({QStringLiteral("l"), QStringLiteral("-slt"),
-                                QStringLiteral("-sccUTF-8"), QStringLiteral("--"),
-                                reader.filename()},
-                               QByteArray());
+    const Run r =
+        backend->run({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-sccUTF-8"),
+                      QStringLiteral("--"), reader.filename()},
+                     QByteArray());
     const QString out = QString::fromUtf8(r.out);
     static const QRegularExpression type(QStringLiteral("\\nType = ([^\\n]+)\\n"));
     const QRegularExpressionMatch m = type.match(out);
@@ -93,10 +94,14 @@ std::unique_ptr<SevenZipBackend> SevenZipBackend::probe(ArchiveReader &reader,
     return nullptr;
 }
 
-QString SevenZipBackend::currentFilename() const { return QFileInfo(path()).fileName(); }
+QString SevenZipBackend::currentFilename() const
+{
+    return QFileInfo(path()).fileName();
+}
 
-SevenZipBackend::Run SevenZipBackend::run(const QStringList &arguments, const QByteArray &input,
-                                          const std::function<void(const QByteArray &)> &onOutput) const
+SevenZipBackend::Run
+SevenZipBackend::run(const QStringList &arguments, const QByteArray &input,
+                     const std::function<void(const QByteArray &)> &onOutput) const
 {
     Run result;
     QProcess process;
@@ -155,7 +160,8 @@ int SevenZipBackend::listOnce(QList<ArchiveEntry> &entries, bool *needsPassword)
     const int table = out.indexOf(QLatin1String("\n----------\n"));
     if (table < 0) {
         setLastError(err.trimmed());
-        if (out.contains(QLatin1String("Enter password")) || err.contains(QLatin1String("Wrong password"))) {
+        if (out.contains(QLatin1String("Enter password")) ||
+            err.contains(QLatin1String("Wrong password"))) {
             *needsPassword = true;
             return ArchiveError::EncryptedHeaders;
         }
@@ -167,7 +173,8 @@ int SevenZipBackend::listOnce(QList<ArchiveEntry> &entries, bool *needsPassword)
         m_format = m.captured(1).trimmed().toLower();
 
     entries.clear();
-    const QStringList blocks = out.mid(table + 12).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    const QStringList blocks =
+        out.mid(table + 12).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
     for (const QString &block : blocks) {
         QHash<QString, QString> fields;
         for (const QString &line : block.split(QLatin1Char('\n'))) {
@@ -187,8 +194,8 @@ int SevenZipBackend::listOnce(QList<ArchiveEntry> &entries, bool *needsPassword)
             name.chop(1);
         entry.name = name;
         const QString attributes = fields.value(QStringLiteral("Attributes"));
-        entry.isDir = fields.value(QStringLiteral("Folder")) == QLatin1String("+")
-                      || attributes.startsWith(QLatin1Char('D'));
+        entry.isDir = fields.value(QStringLiteral("Folder")) == QLatin1String("+") ||
+                      attributes.startsWith(QLatin1Char('D'));
         const QString mode = attributes.section(QLatin1Char(' '), 1, 1);
         entry.isSymlink = mode.startsWith(QLatin1Char('l'));
         bool ok = false;
@@ -279,10 +286,15 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
             if (cleanupStaging)
                 ArchivePaths::remove(staging->path());
         });
-        QStringList arguments = {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bsp1"),
-                                 QStringLiteral("-bb0"), QStringLiteral("-sccUTF-8"),
-                                 QStringLiteral("-spd"), QStringLiteral("-o") + staging->path(),
-                                 QStringLiteral("--"), path()};
+        QStringList arguments = {QStringLiteral("x"),
+                                 QStringLiteral("-y"),
+                                 QStringLiteral("-bsp1"),
+                                 QStringLiteral("-bb0"),
+                                 QStringLiteral("-sccUTF-8"),
+                                 QStringLiteral("-spd"),
+                                 QStringLiteral("-o") + staging->path(),
+                                 QStringLiteral("--"),
+                                 path()};
         if (settings.onlySelected)
             arguments += names;
         const ArchiveEntry progressEntry = m_entries.value(0);
@@ -295,8 +307,8 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
             while (it.hasNext())
                 value = it.next().captured(1).toInt();
             if (value >= 0 && delegate())
-                delegate()->progress(progressEntry, 0, progressEntry.size,
-                                     totalSize * value / 100, totalSize);
+                delegate()->progress(progressEntry, 0, progressEntry.size, totalSize * value / 100,
+                                     totalSize);
         });
         if (r.stopped)
             return ArchiveError::Break;
@@ -328,7 +340,7 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
         if (r.exitCode >= 2 && failures.isEmpty()) {
             setLastError(err.trimmed());
             return err.contains(QLatin1String("Wrong password")) ? ArchiveError::WrongPassword
-                                                                  : ArchiveError::DamagedData;
+                                                                 : ArchiveError::DamagedData;
         }
         if (!passwordTrouble) {
             cleanupStaging = false;
@@ -372,26 +384,29 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
             detail = failure->second;
         } else {
             int error = 0;
-            const int srcDir = source.folderFd(components.mid(0, components.size() - 1), false, &error);
+            const int srcDir =
+                source.folderFd(components.mid(0, components.size() - 1), false, &error);
             const QByteArray srcName = QFile::encodeName(components.last());
             struct stat st;
-            if (srcDir < 0 || ::fstatat(srcDir, srcName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (srcDir < 0 ||
+                ::fstatat(srcDir, srcName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (entry.isDir) {
-                    entryError = writer.makeDirectory(components, entry.permissions,
-                                                      entry.modificationDate);
+                    entryError =
+                        writer.makeDirectory(components, entry.permissions, entry.modificationDate);
                 } else {
                     entryError = ArchiveError::ReadError;
                     detail = entry.name;
                 }
             } else if (S_ISDIR(st.st_mode)) {
-                entryError = writer.makeDirectory(components, st.st_mode & 0777,
-                                                  entry.modificationDate);
+                entryError =
+                    writer.makeDirectory(components, st.st_mode & 0777, entry.modificationDate);
             } else if (S_ISREG(st.st_mode)) {
                 entryError = writer.adoptFile(srcDir, srcName, components, st.st_mode & 0777,
                                               entry.modificationDate, &written);
             } else if (S_ISLNK(st.st_mode)) {
                 QByteArray target(4096, '\0');
-                const ssize_t n = ::readlinkat(srcDir, srcName.constData(), target.data(), target.size());
+                const ssize_t n =
+                    ::readlinkat(srcDir, srcName.constData(), target.data(), target.size());
                 const QString text = QFile::decodeName(target.left(qMax<ssize_t>(n, 0)));
                 entryError = writer.makeSymlink(components, text, entry.modificationDate, &written);
                 if (entryError != ArchiveError::NoError)

@@ -13,7 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 mode_t currentUmask()
 {
     static const mode_t mask = [] {
@@ -57,8 +58,8 @@ QString place(const QString &src, const QString &target, bool renameOnConflict, 
         return ArchivePaths::move(src, unique, error) ? unique : QString();
     }
     if (isRealDir(src) && isRealDir(target)) {
-        const QStringList names = QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                      | QDir::Hidden | QDir::System);
+        const QStringList names = QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                      QDir::Hidden | QDir::System);
         for (const QString &name : names)
             if (place(src + QLatin1Char('/') + name, target + QLatin1Char('/') + name, false, error)
                     .isEmpty())
@@ -101,9 +102,8 @@ QString SimpleArchiveExtractor::defaultEnclosingFolderName(const QString &archiv
                                            QRegularExpression::CaseInsensitiveOption);
     name.remove(volume);
     // Compound extensions of compressed tar files go as a whole.
-    static const QRegularExpression tar(
-        QStringLiteral("\\.tar\\.(gz|bz2|xz|zst|lz|lzma|lz4|z|Z)$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tar(QStringLiteral("\\.tar\\.(gz|bz2|xz|zst|lz|lzma|lz4|z|Z)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     if (name.contains(tar)) {
         name.remove(tar);
         return name;
@@ -151,9 +151,10 @@ int SimpleArchiveExtractor::unarchive()
     if (result != ArchiveError::NoError)
         return result;
 
-    const QStringList top = QDir(staging.path())
-                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                           | QDir::System, QDir::Name);
+    const QStringList top =
+        QDir(staging.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                       QDir::Name);
     m_singleItem = top.size() == 1;
     const QDateTime archiveDate = QFileInfo(m_reader->filename()).lastModified();
     QString error;
@@ -164,8 +165,8 @@ int SimpleArchiveExtractor::unarchive()
         name.replace(QLatin1Char('/'), QLatin1Char('_'));
         const QString target = ArchivePaths::uniquePath(destination + QLatin1Char('/') + name);
         // The private folder becomes the enclosing folder: ordinary permissions.
-        if (::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~currentUmask()) != 0
-            || !ArchivePaths::move(staging.path(), target, &error))
+        if (::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~currentUmask()) != 0 ||
+            !ArchivePaths::move(staging.path(), target, &error))
             return ArchiveError::WriteError;
         m_usedEnclosingName = QFileInfo(target).fileName();
         m_createdItem = target;
@@ -175,9 +176,9 @@ int SimpleArchiveExtractor::unarchive()
             setDate(target, archiveDate);
     } else {
         for (const QString &name : top) {
-            const QString placed = place(staging.path() + QLatin1Char('/') + name,
-                                         destination + QLatin1Char('/') + name,
-                                         m_renameOnConflict, &error);
+            const QString placed =
+                place(staging.path() + QLatin1Char('/') + name,
+                      destination + QLatin1Char('/') + name, m_renameOnConflict, &error);
             if (placed.isEmpty())
                 return ArchiveError::WriteError;
             if (m_singleItem)

@@ -52,15 +52,18 @@ QString tst_ArchiveFormats::makeArchive(const QString &kind, const QString &sour
     if (kind == QLatin1String("zip"))
         return seven(QStringLiteral("a.zip"), {QStringLiteral("-tzip")});
     if (kind == QLatin1String("zip ZipCrypto"))
-        return seven(QStringLiteral("a.zip"), {QStringLiteral("-tzip"), QStringLiteral("-mem=ZipCrypto")});
+        return seven(QStringLiteral("a.zip"),
+                     {QStringLiteral("-tzip"), QStringLiteral("-mem=ZipCrypto")});
     if (kind == QLatin1String("zip AES"))
-        return seven(QStringLiteral("a.zip"), {QStringLiteral("-tzip"), QStringLiteral("-mem=AES256")});
+        return seven(QStringLiteral("a.zip"),
+                     {QStringLiteral("-tzip"), QStringLiteral("-mem=AES256")});
     if (kind == QLatin1String("7z") || kind == QLatin1String("7z encrypted"))
         return seven(QStringLiteral("a.7z"), {QStringLiteral("-t7z")});
     if (kind == QLatin1String("7z encrypted names"))
         return seven(QStringLiteral("a.7z"), {QStringLiteral("-t7z"), QStringLiteral("-mhe=on")});
     if (kind == QLatin1String("7z split")) {
-        seven(QStringLiteral("a.7z"), {QStringLiteral("-t7z"), QStringLiteral("-mx0"), QStringLiteral("-v100k")});
+        seven(QStringLiteral("a.7z"),
+              {QStringLiteral("-t7z"), QStringLiteral("-mx0"), QStringLiteral("-v100k")});
         return folder + QStringLiteral("/a.7z.001");
     }
     if (kind == QLatin1String("tar.gz"))
@@ -158,10 +161,12 @@ void tst_ArchiveFormats::passwords_data()
     QTest::addColumn<int>("parseResult");
     QTest::addColumn<int>("entryError"); // expected for every encrypted file; 0 = all extracted
     const QStringList formats = {QStringLiteral("zip ZipCrypto"), QStringLiteral("zip AES"),
-                                 QStringLiteral("7z encrypted"), QStringLiteral("7z encrypted names")};
+                                 QStringLiteral("7z encrypted"),
+                                 QStringLiteral("7z encrypted names")};
     for (const QString &f : formats) {
         const bool names = f.endsWith(QLatin1String("names"));
-        QTest::addRow("%s right", qPrintable(f)) << f << QStringList{QStringLiteral("secret")} << 0 << 0;
+        QTest::addRow("%s right", qPrintable(f))
+            << f << QStringList{QStringLiteral("secret")} << 0 << 0;
         QTest::addRow("%s wrong then right", qPrintable(f))
             << f << QStringList{QStringLiteral("wrong"), QStringLiteral("secret")} << 0 << 0;
         QTest::addRow("%s wrong", qPrintable(f))
@@ -190,7 +195,8 @@ void tst_ArchiveFormats::passwords()
     auto extractor = SimpleArchiveExtractor::create(archive, sevenZip(), &error);
     QVERIFY2(extractor, qPrintable(ArchiveError::description(error)));
     QCOMPARE(extractor->reader().usesSevenZip(), kind.startsWith(QLatin1String("7z")));
-    QCOMPARE(extractor->reader().caresAboutPasswordEncoding(), kind.startsWith(QLatin1String("zip")));
+    QCOMPARE(extractor->reader().caresAboutPasswordEncoding(),
+             kind.startsWith(QLatin1String("zip")));
     extractor->setDelegate(&delegate);
     const QString out = temp.filePath(QStringLiteral("out"));
     extractor->setDestination(out);
@@ -228,7 +234,8 @@ void tst_ArchiveFormats::stopInTheMiddle_data()
     QTest::addColumn<QStringList>("answers");
     QTest::newRow("tar.gz") << "tar.gz" << QStringList();
     QTest::newRow("zip") << "zip" << QStringList();
-    QTest::newRow("7z encrypted (7-Zip program)") << "7z encrypted" << QStringList{QStringLiteral("secret")};
+    QTest::newRow("7z encrypted (7-Zip program)")
+        << "7z encrypted" << QStringList{QStringLiteral("secret")};
 }
 
 void tst_ArchiveFormats::stopInTheMiddle()
@@ -302,9 +309,10 @@ void tst_ArchiveFormats::unreadableFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("error");
-    QTest::newRow("text") << QByteArray("just some text, no archive\n") << int(ArchiveError::UnknownFormat);
-    QTest::newRow("truncated zip") << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10)
-                                   << int(ArchiveError::UnknownFormat);
+    QTest::newRow("text") << QByteArray("just some text, no archive\n")
+                          << int(ArchiveError::UnknownFormat);
+    QTest::newRow("truncated zip")
+        << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) << int(ArchiveError::UnknownFormat);
 }
 
 void tst_ArchiveFormats::unreadableFiles()
@@ -321,7 +329,8 @@ void tst_ArchiveFormats::unreadableFiles()
     QVERIFY(!ArchiveReader::open(path, nullptr, sevenZip(), &code));
     QVERIFY(code != 0);
     Q_UNUSED(error)
-    QVERIFY(!ArchiveReader::open(temp.filePath(QStringLiteral("missing.zip")), nullptr, sevenZip(), &code));
+    QVERIFY(!ArchiveReader::open(temp.filePath(QStringLiteral("missing.zip")), nullptr, sevenZip(),
+                                 &code));
     QCOMPARE(code, int(ArchiveError::OpenError));
 }
 

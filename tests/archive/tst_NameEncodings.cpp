@@ -15,8 +15,12 @@
 
 using namespace ArchiveTest;
 
-namespace {
-QString fixture(const QString &name) { return QStringLiteral(VEXNA_FIXTURES "/") + name; }
+namespace
+{
+QString fixture(const QString &name)
+{
+    return QStringLiteral(VEXNA_FIXTURES "/") + name;
+}
 
 QStringList expectedNames(const QString &label)
 {
@@ -53,10 +57,19 @@ void tst_NameEncodings::legacyNames_data()
     QTest::addColumn<QString>("answer");        // what the delegate answers; empty = the guess
     QTest::addColumn<QString>("expectedGuess"); // empty: not checked
     QTest::addColumn<int>("minimumConfidence");
-    QTest::newRow("GBK, guess taken") << "names-gbk.zip" << "gbk" << "" << "GB18030" << 80;
-    QTest::newRow("Shift_JIS, guess taken") << "names-sjis.zip" << "sjis" << "" << "Shift_JIS" << 80;
+    QTest::newRow("GBK, guess taken") << "names-gbk.zip"
+                                      << "gbk"
+                                      << ""
+                                      << "GB18030" << 80;
+    QTest::newRow("Shift_JIS, guess taken") << "names-sjis.zip"
+                                            << "sjis"
+                                            << ""
+                                            << "Shift_JIS" << 80;
     // ICU has no detector for code page 866: the delegate decides.
-    QTest::newRow("CP866, chosen by the delegate") << "names-cp866.zip" << "cp866" << "IBM866" << "" << 0;
+    QTest::newRow("CP866, chosen by the delegate") << "names-cp866.zip"
+                                                   << "cp866"
+                                                   << "IBM866"
+                                                   << "" << 0;
 }
 
 void tst_NameEncodings::legacyNames()
@@ -91,7 +104,8 @@ void tst_NameEncodings::legacyNames()
     }
     if (!expectedGuess.isEmpty())
         QCOMPARE(first.guessedEncoding(), expectedGuess);
-    QVERIFY2(first.confidence() >= minimumConfidence, qPrintable(QString::number(first.confidence())));
+    QVERIFY2(first.confidence() >= minimumConfidence,
+             qPrintable(QString::number(first.confidence())));
 
     // Extraction writes the decoded names.
     QTemporaryDir temp;
@@ -114,7 +128,8 @@ void tst_NameEncodings::refusingStops()
     QTemporaryDir temp;
     RecordingDelegate delegate;
     delegate.refuseEncoding = true;
-    auto extractor = SimpleArchiveExtractor::create(fixture(QStringLiteral("names-gbk.zip")), sevenZip());
+    auto extractor =
+        SimpleArchiveExtractor::create(fixture(QStringLiteral("names-gbk.zip")), sevenZip());
     QVERIFY(extractor);
     extractor->setDelegate(&delegate);
     extractor->setDestination(temp.path());
@@ -122,7 +137,8 @@ void tst_NameEncodings::refusingStops()
     // Also when the question first comes up during extraction.
     delegate.stopped = false;
     extractor->reader().setDelegate(nullptr);
-    auto fresh = SimpleArchiveExtractor::create(fixture(QStringLiteral("names-gbk.zip")), sevenZip());
+    auto fresh =
+        SimpleArchiveExtractor::create(fixture(QStringLiteral("names-gbk.zip")), sevenZip());
     RecordingDelegate again;
     again.refuseEncoding = true;
     fresh->setDelegate(&again);
@@ -177,9 +193,8 @@ void tst_NameEncodings::encodingNumbers()
 {
     QCOMPARE(ArchiveEncodings::nameOfEncodingNumber(4), QStringLiteral("UTF-8"));
     QVERIFY(ArchiveEncodings::nameOfEncodingNumber(0x80000632).isEmpty());
-    ArchiveEncodings::setNumberToNameFunction([](quint32 n) {
-        return n == 0x80000632 ? QStringLiteral("GB18030") : QString();
-    });
+    ArchiveEncodings::setNumberToNameFunction(
+        [](quint32 n) { return n == 0x80000632 ? QStringLiteral("GB18030") : QString(); });
     const UndecodableName name(QByteArray("\xcf\xee\xc4\xbf"), QString(), 0);
     QVERIFY(name.decodes(quint32(0x80000632)));
     QCOMPARE(name.text(quint32(0x80000632)), QStringLiteral("项目"));
@@ -189,7 +204,8 @@ void tst_NameEncodings::encodingNumbers()
     // Passwords in a legacy encoding.
     QCOMPARE(ArchiveEncodings::encode(QStringLiteral("项目"), QStringLiteral("GB18030")).value(),
              QByteArray("\xcf\xee\xc4\xbf"));
-    QVERIFY(!ArchiveEncodings::encode(QStringLiteral("项目"), QStringLiteral("ISO-8859-1")).has_value());
+    QVERIFY(!ArchiveEncodings::encode(QStringLiteral("项目"), QStringLiteral("ISO-8859-1"))
+                 .has_value());
 }
 
 QTEST_GUILESS_MAIN(tst_NameEncodings)

@@ -15,7 +15,8 @@
 
 using namespace ArchiveTest;
 
-namespace {
+namespace
+{
 const QStringList absoluteTargets = {QStringLiteral("/tmp/vexna-hostile-absolute.txt"),
                                      QStringLiteral("/tmp/vexna-hostile-zip-absolute.txt")};
 
@@ -63,7 +64,8 @@ void tst_SafeExtraction::hostileArchives_data()
     QTest::newRow("absolute and dot-dot paths (tar)")
         << "hostile-paths.tar"
         << Expectations{{QStringLiteral("good.txt"), 0},
-                        {QStringLiteral("tmp/vexna-hostile-absolute.txt"), ArchiveError::UnsafePath},
+                        {QStringLiteral("tmp/vexna-hostile-absolute.txt"),
+                         ArchiveError::UnsafePath},
                         {QStringLiteral("../escaped.txt"), ArchiveError::UnsafePath},
                         {QStringLiteral("sub/../../escaped2.txt"), ArchiveError::UnsafePath}}
         << QStringList{QStringLiteral("good.txt")};
@@ -71,7 +73,8 @@ void tst_SafeExtraction::hostileArchives_data()
         << "hostile-paths.zip"
         << Expectations{{QStringLiteral("good.txt"), 0},
                         {QStringLiteral("../zip-escaped.txt"), ArchiveError::UnsafePath},
-                        {QStringLiteral("tmp/vexna-hostile-zip-absolute.txt"), ArchiveError::UnsafePath}}
+                        {QStringLiteral("tmp/vexna-hostile-zip-absolute.txt"),
+                         ArchiveError::UnsafePath}}
         << QStringList{QStringLiteral("good.txt")};
     QTest::newRow("symbolic links")
         << "hostile-links.tar"
@@ -89,13 +92,13 @@ void tst_SafeExtraction::hostileArchives_data()
         << QStringList{QStringLiteral("good.txt"), QStringLiteral("inner"),
                        QStringLiteral("sub/parent"), QStringLiteral("via"),
                        QStringLiteral("up/outside-write.txt")};
-    QTest::newRow("hard links")
-        << "hostile-hardlinks.tar"
-        << Expectations{{QStringLiteral("good.txt"), 0},
-                        {QStringLiteral("hl-abs"), ArchiveError::UnsafeLink},
-                        {QStringLiteral("hl-up"), ArchiveError::UnsafeLink},
-                        {QStringLiteral("hl-ok"), 0}}
-        << QStringList{QStringLiteral("good.txt"), QStringLiteral("hl-ok")};
+    QTest::newRow("hard links") << "hostile-hardlinks.tar"
+                                << Expectations{{QStringLiteral("good.txt"), 0},
+                                                {QStringLiteral("hl-abs"),
+                                                 ArchiveError::UnsafeLink},
+                                                {QStringLiteral("hl-up"), ArchiveError::UnsafeLink},
+                                                {QStringLiteral("hl-ok"), 0}}
+                                << QStringList{QStringLiteral("good.txt"), QStringLiteral("hl-ok")};
     QTest::newRow("devices, pipes, set-user-ID")
         << "hostile-special.tar"
         << Expectations{{QStringLiteral("good.txt"), 0},
@@ -124,8 +127,8 @@ void tst_SafeExtraction::hostileArchives()
 
     // Both ways in: entry by entry into a folder, and the whole archive.
     for (int way = 0; way < 2; ++way) {
-        const QString dest = root.filePath(way == 0 ? QStringLiteral("dest/entries")
-                                                    : QStringLiteral("dest/whole"));
+        const QString dest =
+            root.filePath(way == 0 ? QStringLiteral("dest/entries") : QStringLiteral("dest/whole"));
         RecordingDelegate delegate;
         QString resultFolder = dest;
         if (way == 0) {
@@ -251,14 +254,22 @@ void tst_SafeExtraction::linkTargets_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("safe");
-    QTest::newRow("sibling") << "a/l" << "b" << true;
-    QTest::newRow("one up from depth one") << "a/l" << "../x" << true;
-    QTest::newRow("one up from the top") << "l" << "../x" << false;
-    QTest::newRow("absolute") << "a/l" << "/etc/passwd" << false;
-    QTest::newRow("dot-dot after a name") << "a/b/l" << "c/../../x" << false;
-    QTest::newRow("climbs through a name") << "a/l" << "d/.." << false;
-    QTest::newRow("dot") << "a/l" << "." << true;
-    QTest::newRow("empty") << "a/l" << "" << false;
+    QTest::newRow("sibling") << "a/l"
+                             << "b" << true;
+    QTest::newRow("one up from depth one") << "a/l"
+                                           << "../x" << true;
+    QTest::newRow("one up from the top") << "l"
+                                         << "../x" << false;
+    QTest::newRow("absolute") << "a/l"
+                              << "/etc/passwd" << false;
+    QTest::newRow("dot-dot after a name") << "a/b/l"
+                                          << "c/../../x" << false;
+    QTest::newRow("climbs through a name") << "a/l"
+                                           << "d/.." << false;
+    QTest::newRow("dot") << "a/l"
+                         << "." << true;
+    QTest::newRow("empty") << "a/l"
+                           << "" << false;
 }
 
 void tst_SafeExtraction::linkTargets()

@@ -15,7 +15,8 @@
 
 using namespace ArchiveTest;
 
-namespace {
+namespace
+{
 void writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -26,7 +27,8 @@ void writeFile(const QString &path, const QByteArray &data)
 
 QStringList entriesOf(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     names.sort();
     return names;
 }
@@ -60,7 +62,7 @@ private slots:
 void tst_SimpleArchiveExtractor::layout_data()
 {
     QTest::addColumn<QStringList>("items");
-    QTest::addColumn<bool>("enclosing");       // an enclosing folder name is set
+    QTest::addColumn<bool>("enclosing"); // an enclosing folder name is set
     QTest::addColumn<bool>("leaveOutForSingle");
     QTest::addColumn<QStringList>("existing"); // already in the destination
     QTest::addColumn<QStringList>("after");    // destination afterwards
@@ -71,20 +73,24 @@ void tst_SimpleArchiveExtractor::layout_data()
     const QStringList one = {QStringLiteral("only.txt")};
     const QStringList several = {QStringLiteral("a.txt"), QStringLiteral("d/b.txt")};
     QTest::newRow("single item, folder left out")
-        << one << true << true << QStringList() << QStringList{"only.txt"} << "only.txt" << "arc" << true;
+        << one << true << true << QStringList() << QStringList{"only.txt"} << "only.txt"
+        << "arc" << true;
     QTest::newRow("single item kept in a folder")
-        << one << true << false << QStringList() << QStringList{"arc"} << "arc" << "arc" << true;
+        << one << true << false << QStringList() << QStringList{"arc"} << "arc"
+        << "arc" << true;
     QTest::newRow("several items")
-        << several << true << true << QStringList() << QStringList{"arc"} << "arc" << "arc" << false;
+        << several << true << true << QStringList() << QStringList{"arc"} << "arc"
+        << "arc" << false;
     QTest::newRow("several items, folder name taken")
         << several << true << true << QStringList{"arc"} << QStringList{"arc", "arc 2"} << "arc 2"
         << "arc 2" << false;
     QTest::newRow("single item, name taken")
         << one << true << true << QStringList{"only.txt"} << QStringList{"only 2.txt", "only.txt"}
-        << "only 2.txt" << "arc" << true;
-    QTest::newRow("no enclosing folder")
-        << several << false << false << QStringList{"a.txt"} << QStringList{"a 2.txt", "a.txt", "d"}
-        << "" << "-" << false;
+        << "only 2.txt"
+        << "arc" << true;
+    QTest::newRow("no enclosing folder") << several << false << false << QStringList{"a.txt"}
+                                         << QStringList{"a 2.txt", "a.txt", "d"} << ""
+                                         << "-" << false;
 }
 
 void tst_SimpleArchiveExtractor::layout()
@@ -101,12 +107,14 @@ void tst_SimpleArchiveExtractor::layout()
     const QString archive = makeTar(temp.path(), QStringLiteral("arc.tar.gz"), items);
     const QString dest = temp.filePath(QStringLiteral("dest"));
     for (const QString &e : existing)
-        writeFile(dest + QLatin1Char('/') + e + (e.contains(QLatin1Char('.')) ? QString() : QStringLiteral("/keep")),
+        writeFile(dest + QLatin1Char('/') + e +
+                      (e.contains(QLatin1Char('.')) ? QString() : QStringLiteral("/keep")),
                   "existing");
 
     auto extractor = SimpleArchiveExtractor::create(archive, sevenZip());
     QVERIFY(extractor);
-    QCOMPARE(extractor->enclosingFolderNameSetting(), std::optional<QString>(QStringLiteral("arc")));
+    QCOMPARE(extractor->enclosingFolderNameSetting(),
+             std::optional<QString>(QStringLiteral("arc")));
     extractor->setDestination(dest);
     extractor->setRenamesOnConflict(true);
     extractor->setLeavesOutEnclosingFolderForSingleItem(leaveOutForSingle);
@@ -116,11 +124,13 @@ void tst_SimpleArchiveExtractor::layout()
     QCOMPARE(extractor->unarchive(), 0);
     QCOMPARE(entriesOf(dest), after);
     QCOMPARE(extractor->isSingleItem(), single);
-    QCOMPARE(extractor->createdItemPath(), created.isEmpty() ? QString() : dest + QLatin1Char('/') + created);
+    QCOMPARE(extractor->createdItemPath(),
+             created.isEmpty() ? QString() : dest + QLatin1Char('/') + created);
     QCOMPARE(extractor->enclosingFolderName().value_or(QStringLiteral("-")), usedName);
     // What existed is untouched.
     for (const QString &e : existing) {
-        QFile f(dest + QLatin1Char('/') + e + (e.contains(QLatin1Char('.')) ? QString() : QStringLiteral("/keep")));
+        QFile f(dest + QLatin1Char('/') + e +
+                (e.contains(QLatin1Char('.')) ? QString() : QStringLiteral("/keep")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("existing"));
     }
@@ -135,8 +145,10 @@ void tst_SimpleArchiveExtractor::dates_data()
     QTest::addColumn<QString>("expected"); // "archive", "now" or "entry" for the created item
     QTest::newRow("folder keeps its own date") << false << false << false << false << "now";
     QTest::newRow("folder gets the archive's date") << false << true << false << false << "archive";
-    QTest::newRow("single item keeps the entry's date") << true << false << false << false << "entry";
-    QTest::newRow("single item gets the archive's date") << true << true << true << false << "archive";
+    QTest::newRow("single item keeps the entry's date")
+        << true << false << false << false << "entry";
+    QTest::newRow("single item gets the archive's date")
+        << true << true << true << false << "archive";
     QTest::newRow("single item gets the current date") << true << false << false << true << "now";
 }
 
@@ -152,7 +164,8 @@ void tst_SimpleArchiveExtractor::dates()
     makeSourceTree(source, 1000);
     const QString archive = temp.filePath(QStringLiteral("d.tar"));
     if (singleItem)
-        QVERIFY(libarchiveWrite(archive, source + QStringLiteral("/docs/deep"), QStringLiteral("pax"), QString()));
+        QVERIFY(libarchiveWrite(archive, source + QStringLiteral("/docs/deep"),
+                                QStringLiteral("pax"), QString()));
     else
         QVERIFY(libarchiveWrite(archive, source, QStringLiteral("pax"), QString()));
     const QDateTime archiveDate(QDate(2019, 1, 2), QTime(3, 4, 5), Qt::UTC);
@@ -188,13 +201,20 @@ void tst_SimpleArchiveExtractor::defaultEnclosingFolderName_data()
 {
     QTest::addColumn<QString>("archive");
     QTest::addColumn<QString>("name");
-    QTest::newRow("zip") << "/x/Photos.zip" << "Photos";
-    QTest::newRow("tar.gz") << "/x/a.tar.gz" << "a";
-    QTest::newRow("tar.zst") << "/x/b.c.tar.zst" << "b.c";
-    QTest::newRow("7z volume") << "/x/a.7z.001" << "a";
-    QTest::newRow("rar part") << "/x/a.part1.rar" << "a";
-    QTest::newRow("package") << "/x/Foo.app.zip" << "Foo.app";
-    QTest::newRow("no extension") << "/x/archive" << "archive";
+    QTest::newRow("zip") << "/x/Photos.zip"
+                         << "Photos";
+    QTest::newRow("tar.gz") << "/x/a.tar.gz"
+                            << "a";
+    QTest::newRow("tar.zst") << "/x/b.c.tar.zst"
+                             << "b.c";
+    QTest::newRow("7z volume") << "/x/a.7z.001"
+                               << "a";
+    QTest::newRow("rar part") << "/x/a.part1.rar"
+                              << "a";
+    QTest::newRow("package") << "/x/Foo.app.zip"
+                             << "Foo.app";
+    QTest::newRow("no extension") << "/x/archive"
+                                  << "archive";
 }
 
 void tst_SimpleArchiveExtractor::defaultEnclosingFolderName()
@@ -217,8 +237,10 @@ void tst_SimpleArchiveExtractor::paths()
     QCOMPARE(ArchivePaths::uniquePath(temp.filePath(QStringLiteral("d.v1"))),
              temp.filePath(QStringLiteral("d.v1 2")));
     // A dangling link takes its name too.
-    QVERIFY(QFile::link(temp.filePath(QStringLiteral("nowhere")), temp.filePath(QStringLiteral("l"))));
-    QCOMPARE(ArchivePaths::uniquePath(temp.filePath(QStringLiteral("l"))), temp.filePath(QStringLiteral("l 2")));
+    QVERIFY(
+        QFile::link(temp.filePath(QStringLiteral("nowhere")), temp.filePath(QStringLiteral("l"))));
+    QCOMPARE(ArchivePaths::uniquePath(temp.filePath(QStringLiteral("l"))),
+             temp.filePath(QStringLiteral("l 2")));
 
     // Move never replaces.
     QString error;

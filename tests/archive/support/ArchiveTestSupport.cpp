@@ -12,9 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ArchiveTest {
+namespace ArchiveTest
+{
 
-QString sevenZip() { return QStringLiteral(VEXNA_TEST_RESOURCES "/vexna"); }
+QString sevenZip()
+{
+    return QStringLiteral(VEXNA_TEST_RESOURCES "/vexna");
+}
 
 QDateTime sourceDate()
 {
@@ -88,19 +92,21 @@ bool sevenZipAdd(const QString &archive, const QString &sourceFolder, const QStr
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-bool libarchiveWrite(const QString &archivePath, const QString &sourceFolder,
-                     const QString &format, const QString &filter)
+bool libarchiveWrite(const QString &archivePath, const QString &sourceFolder, const QString &format,
+                     const QString &filter)
 {
     struct archive *a = archive_write_new();
     if (archive_write_set_format_by_name(a, format.toUtf8().constData()) != ARCHIVE_OK)
         return false;
-    if (!filter.isEmpty() && archive_write_add_filter_by_name(a, filter.toUtf8().constData()) != ARCHIVE_OK)
+    if (!filter.isEmpty() &&
+        archive_write_add_filter_by_name(a, filter.toUtf8().constData()) != ARCHIVE_OK)
         return false;
     if (format == QLatin1String("iso9660"))
         archive_write_set_format_option(a, "iso9660", "rockridge", "1");
     if (archive_write_open_filename(a, QFile::encodeName(archivePath).constData()) != ARCHIVE_OK)
         return false;
-    QDirIterator it(sourceFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+    QDirIterator it(sourceFolder,
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     QStringList paths;
     while (it.hasNext())
@@ -169,7 +175,10 @@ QMap<QString, Item> snapshot(const QString &folder)
     return items;
 }
 
-bool RecordingDelegate::shouldStop() { return stopped; }
+bool RecordingDelegate::shouldStop()
+{
+    return stopped;
+}
 
 QString RecordingDelegate::encodingNameForUndecodableName(const UndecodableName &name)
 {
@@ -188,7 +197,8 @@ void RecordingDelegate::passwordNeeded(ArchiveReader &reader)
     ++passwordRequests;
 }
 
-void RecordingDelegate::progress(const ArchiveEntry &, qint64 entryBytesDone, qint64, qint64, qint64)
+void RecordingDelegate::progress(const ArchiveEntry &, qint64 entryBytesDone, qint64, qint64,
+                                 qint64)
 {
     ++progressCalls;
     bytesSeen = qMax(bytesSeen, entryBytesDone);

@@ -14,7 +14,8 @@
 // Shared helpers of the archive tests: source trees, archives made with the
 // real 7-Zip program and libarchive's writer, tree snapshots and a delegate
 // that records what the library asked.
-namespace ArchiveTest {
+namespace ArchiveTest
+{
 
 QString sevenZip(); // the build's resources folder link to 7-Zip
 
