@@ -3,7 +3,6 @@
 #include "VexnaConfig.h"
 
 #include "LeftMouseDownMonitor.h"
-#include "MainWindow.h"
 #include "channel/CommandNotification.h"
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
@@ -123,7 +122,6 @@ AppDelegate::~AppDelegate()
     if (m_center)
         m_center->removeObserver(this);
     delete m_preferencesWindow.data();
-    delete m_mainWindow.data();
     m_browser.reset();
     m_compressionWorkflow.reset();
     m_extraction.reset();
@@ -139,13 +137,6 @@ AppDelegate *AppDelegate::appDelegate()
 PreferencesWindow *AppDelegate::preferencesWindow() const
 {
     return m_preferencesWindow.data();
-}
-
-QWidget *AppDelegate::mainWindow() const
-{
-    if (m_preferencesWindow)
-        return m_preferencesWindow;
-    return m_mainWindow;
 }
 
 void AppDelegate::awakeFromNib()
@@ -338,19 +329,31 @@ void AppDelegate::cleanupOrphanedTempDirectories()
 void AppDelegate::unarchiveToCurrentFolder(const QStringList &paths)
 {
     m_opened = true;
-    m_extraction->unarchiveToCurrentFolderWithPasteboard(paths);
+    // Without files (the desktop action from a launcher) the user picks them.
+    if (paths.isEmpty())
+        m_extraction->unarchiveToCurrentFolder();
+    else
+        m_extraction->unarchiveToCurrentFolderWithPasteboard(paths);
 }
 
 void AppDelegate::unarchiveToDesktop(const QStringList &paths)
 {
     m_opened = true;
-    m_extraction->unarchiveToDesktopWithPasteboard(paths);
+    // Without files (the desktop action from a launcher) the user picks them.
+    if (paths.isEmpty())
+        m_extraction->unarchiveToDesktop();
+    else
+        m_extraction->unarchiveToDesktopWithPasteboard(paths);
 }
 
 void AppDelegate::unarchiveTo(const QStringList &paths)
 {
     m_opened = true;
-    m_extraction->unarchiveToWithPasteboard(paths);
+    // Without files (the desktop action from a launcher) the user picks them.
+    if (paths.isEmpty())
+        m_extraction->unarchiveTo();
+    else
+        m_extraction->unarchiveToWithPasteboard(paths);
 }
 
 bool AppDelegate::hasRunningExtractions() const
@@ -387,15 +390,8 @@ void AppDelegate::chooseCompressionParameters(const CompressionCommand &command)
 void AppDelegate::openPrefswindow()
 {
     emit requestedPreferencesWindow();
-    if (m_preferencesWindow) {
+    if (m_preferencesWindow)
         m_preferencesWindow->openPrefswindow();
-        return;
-    }
-    if (!m_mainWindow)
-        m_mainWindow = new MainWindow([this](const QString &path) { application(path); });
-    m_mainWindow->show();
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
 }
 
 bool AppDelegate::isBrowserWindowVisible() const

@@ -19,7 +19,6 @@ class ExtractionScheduler;
 class PasswordBook;
 class PreviewWindowController;
 class LeftMouseDownMonitor;
-class MainWindow;
 class PreferencesWindow;
 class Settings;
 
@@ -108,7 +107,6 @@ public:
     CompressionWorkflow *compressionWorkflow() const { return m_compressionWorkflow.get(); }
     PreviewWindowController *browser() const { return m_browser.get(); }
     DockTileView *dockTile() const { return m_docktile; }
-    QWidget *mainWindow() const;
 
 signals:
     void requestedPreferencesWindow();
@@ -137,7 +135,6 @@ private:
     CompressionCommand m_compressionRequest;
     std::unique_ptr<LeftMouseDownMonitor> m_leftMouseDownMonitor;
     QPointer<PreferencesWindow> m_preferencesWindow;
-    QPointer<MainWindow> m_mainWindow;
     bool m_observing = false;
     bool m_launchFinished = false;
 };

@@ -15,6 +15,18 @@
 #include <QIcon>
 #include <QTimer>
 
+void connectApplicationLifecycle(QGuiApplication &app, AppDelegate &delegate)
+{
+    // The delegate decides when closing the last window ends the application.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &delegate, [&delegate] {
+        if (delegate.applicationShouldTerminateAfterLastWindowClosed())
+            QCoreApplication::quit();
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+}
+
 int runApplication(int &argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -39,8 +51,6 @@ int runApplication(int &argc, char **argv)
         instance.queueForName();
     }
 
-    // The delegate decides when closing the last window ends the application.
-    app.setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
     delegate.awakeFromNib();
 
@@ -60,12 +70,7 @@ int runApplication(int &argc, char **argv)
         break;
     }
 
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &delegate, [&delegate] {
-        if (delegate.applicationShouldTerminateAfterLastWindowClosed())
-            QCoreApplication::quit();
-    });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     [&delegate] { delegate.applicationWillTerminate(); });
+    connectApplicationLifecycle(app, delegate);
     QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
     // Requests from the bus (also the one that activated us) follow the launch checks.
     instance.attachDelegate(delegate);

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppMain.h"
 #include "channel/CommandNotification.h"
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -69,6 +73,8 @@ private slots:
     void compressWhileCompressingOnlyBeeps();
     void lastWindowClearsCommandKeys_data();
     void lastWindowClearsCommandKeys();
+    void closingTheLastWindow_data();
+    void closingTheLastWindow();
     void orphanedTempFoldersAreRemoved();
     void notificationsReachTheObserver();
 
@@ -312,6 +318,43 @@ void TestIntake::lastWindowClearsCommandKeys()
         for (const QString &key : keys)
             QVERIFY(!again.hasStoredValue(key));
     }
+}
+
+void TestIntake::closingTheLastWindow_data()
+{
+    QTest::addColumn<bool>("alertOpen");
+    QTest::addColumn<int>("exitCode"); // 7: still running when the guard ended the loop
+    QTest::newRow("quits and clears the keys") << false << 0;
+    QTest::newRow("zip password alert keeps it running") << true << 7;
+}
+
+void TestIntake::closingTheLastWindow()
+{
+    QFETCH(bool, alertOpen);
+    QFETCH(int, exitCode);
+    m_shared->setValue(SharedKeys::unzip, QStringLiteral("file:///x.zip"));
+    m_shared->synchronize();
+    auto delegate = makeDelegate();
+    delegate->zipPasswordAlertOpen = alertOpen;
+    connectApplicationLifecycle(*qApp, *delegate);
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Another window that was only hidden does not keep the application alive.
+    QWidget hidden;
+    hidden.show();
+    hidden.hide();
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    guard.start(1500);
+    const int result = QApplication::exec();
+    guard.stop();
+    QCOMPARE(result, exitCode);
+    QCOMPARE(SharedSettings(m_shared->fileName()).hasStoredValue(SharedKeys::unzip), alertOpen);
+    QObject::disconnect(qApp, nullptr, delegate.get(), nullptr);
 }
 
 void TestIntake::orphanedTempFoldersAreRemoved()
