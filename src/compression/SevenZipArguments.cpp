@@ -106,10 +106,9 @@ SevenZipCommand compressFiles(const QStringList &sources, const QString &tempora
     SevenZipCommand command;
     QStringList &arguments = command.arguments;
     arguments << QStringLiteral("a");
-    if (extension == QLatin1String("zip") || isDirectCompression || options.copyCompression)
-        arguments << QStringLiteral("-tzip");
-    else
-        arguments << QStringLiteral("-t7z");
+    const bool isZip =
+        extension == QLatin1String("zip") || isDirectCompression || options.copyCompression;
+    arguments << (isZip ? QStringLiteral("-tzip") : QStringLiteral("-t7z"));
     if (options.enableSplitToVolumes && options.sizeOfVolume != 0)
         arguments << volumeSwitch(options.sizeOfVolume);
     arguments << temporaryArchive;
@@ -126,10 +125,14 @@ SevenZipCommand compressFiles(const QStringList &sources, const QString &tempora
     else
         switches << QStringLiteral("-mx9");
 
-    if (options.enableSolidArchive)
-        switches << QStringLiteral("-ms=on");
-    else if (extension == QLatin1String("7z"))
-        switches << QStringLiteral("-ms=off");
+    // 7-Zip refuses any solid switch for a zip ("E_INVALIDARG"), so it is
+    // given for a 7z archive only.
+    if (!isZip) {
+        if (options.enableSolidArchive)
+            switches << QStringLiteral("-ms=on");
+        else if (extension == QLatin1String("7z"))
+            switches << QStringLiteral("-ms=off");
+    }
 
     bool withPassword = false;
     if (!isDirectCompression && options.enablePasswordWhenArchiving &&

@@ -352,6 +352,9 @@ void TestCompressionWorkflow::realSingleArchive()
     QVERIFY(writeFile(source + "/a.jpg", noise(5000, 1)));
     QVERIFY(writeFile(source + "/.DS_Store", "junk"));
     fixture.standard.setValue("enableExcludeSystemHiddenFiles", "1");
+    // Left on from an earlier 7z: a zip must still be made (7-Zip refuses
+    // any solid switch for zip).
+    fixture.standard.setValue("enableSolidArchive", "1");
     const QString target = fixture.dir.filePath("work/photos.zip");
     fixture.request({source}, target, true);
     fixture.workflow->chooseCompressionParameters();

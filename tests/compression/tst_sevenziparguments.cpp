@@ -123,10 +123,9 @@ void TestSevenZipArguments::commands_data()
                        "-p",   "-mhe", "-bsp1",
                        "-mmt0"}
         << QByteArray("s3cret\ns3cret\n");
-    QTest::newRow("zip with password: no -mhe, solid whatever the type")
+    QTest::newRow("zip with password: no -mhe, no solid switch")
         << compressFiles({"/s/a"}, "/t/.VexnaTemp/a.zip", false, secret)
-        << QStringList{"a",     "-tzip", "/t/.VexnaTemp/a.zip", "/s/a", "-mx1", "-ms=on", "-p",
-                       "-bsp1", "-mmt0"}
+        << QStringList{"a", "-tzip", "/t/.VexnaTemp/a.zip", "/s/a", "-mx1", "-p", "-bsp1", "-mmt0"}
         << QByteArray("s3cret\ns3cret\n");
     CompressionOptions namesOnly;
     namesOnly.enableEncryptedFileName = true;
@@ -137,16 +136,14 @@ void TestSevenZipArguments::commands_data()
         << QByteArray();
     QTest::newRow("direct compression ignores the password, zip at -mx1")
         << compressFiles({"/s/a"}, "/t/.VexnaTemp/a.7z", true, secret)
-        << QStringList{"a",     "-tzip", "/t/.VexnaTemp/a.7z", "/s/a", "-mx1", "-ms=on",
-                       "-bsp1", "-mmt0"}
+        << QStringList{"a", "-tzip", "/t/.VexnaTemp/a.7z", "/s/a", "-mx1", "-bsp1", "-mmt0"}
         << QByteArray();
     CompressionOptions copy;
     copy.copyCompression = true;
     copy.modeOfCompression = 2;
     QTest::newRow("copyCompression stores as zip even for a .7z name")
         << compressFiles({"/s/a"}, "/t/.VexnaTemp/a.7z", false, copy)
-        << QStringList{"a",     "-tzip", "/t/.VexnaTemp/a.7z", "/s/a", "-mx0", "-ms=off",
-                       "-bsp1", "-mmt0"}
+        << QStringList{"a", "-tzip", "/t/.VexnaTemp/a.7z", "/s/a", "-mx0", "-bsp1", "-mmt0"}
         << QByteArray();
     QTest::newRow("direct with copyCompression: -mx0")
         << compressFiles({"/s/a"}, "/t/.VexnaTemp/a.zip", true, copy)
