@@ -152,8 +152,8 @@ int takeShots(const QString &folder)
               "Day 3  Train to Sintra (Pena palace)\n"
               "Day 4  Cascais beach\n\n"
               "Packing: sunscreen, adapters, camera charger\n");
-    writeText(source + QStringLiteral("/notes/\xe8\xa1\x8c\xe7\xa8\x8b.txt"),
-              "\xe7\xac\xac\xe4\xb8\x80\xe5\xa4\xa9\xef\xbc\x9a\xe6\x8a\xb5\xe8\xbe\xbe\n");
+    writeText(source + QString::fromUtf8("/notes/Reiseplan f\xc3\xbcr Lissabon.txt"),
+              "Tag 1: Ankunft, Stra\xc3\x9fenbahn 28\n");
     writeText(source + QStringLiteral("/budget.csv"), "item,cost\nflights,420\nhotel,610\nfood,300\n");
     writeText(source + QStringLiteral("/README.md"), "# Holiday 2024\n\nPhotos and notes from the trip.\n");
     writeText(source + QStringLiteral("/.DS_Store"), QByteArray(6148, '\0'));
@@ -175,7 +175,7 @@ int takeShots(const QString &folder)
     deps.temporaryRoot = scratch.filePath(QStringLiteral("tmp"));
     deps.decompression = &decompression;
     PreviewWindowController controller(deps);
-    controller.window()->resize(1180, 640);
+    controller.window()->resize(1180, 600);
     controller.window()->show();
     bool shown = false;
     bool handled = false;

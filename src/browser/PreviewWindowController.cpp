@@ -29,6 +29,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -132,6 +133,12 @@ PreviewWindowController::~PreviewWindowController()
 
 void PreviewWindowController::windowDidLoad()
 {
+    // Without a desktop session the icon theme may be unset; file and
+    // folder icons then come from the freedesktop.org default theme.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    }
     m_window = new QWidget(nullptr, Qt::Window);
     m_ui->setupUi(m_window);
     m_window->setObjectName(QStringLiteral("PreviewWindow"));
@@ -156,9 +163,10 @@ void PreviewWindowController::windowDidLoad()
     outline->header()->setSectionsClickable(true);
     outline->header()->setSortIndicatorShown(true);
     outline->header()->setStretchLastSection(true);
-    outline->header()->resizeSection(ArchiveTreeModel::NameColumn, 300);
+    outline->header()->resizeSection(ArchiveTreeModel::NameColumn, 280);
     outline->header()->resizeSection(ArchiveTreeModel::SizeColumn, 80);
     outline->header()->resizeSection(ArchiveTreeModel::DateColumn, 130);
+    outline->header()->resizeSection(ArchiveTreeModel::TypeColumn, 140);
 
     for (int i = 0; i < 4; ++i) {
         static const char *const titles[] = {QT_TR_NOOP("All"), QT_TR_NOOP("Image"),
@@ -174,7 +182,7 @@ void PreviewWindowController::windowDidLoad()
     m_ui->splitView->setStretchFactor(1, 1);
     m_ui->splitView->setCollapsible(0, false);
     m_ui->splitView->setCollapsible(1, true);
-    m_ui->splitView->setSizes({600, 380});
+    m_ui->splitView->setSizes({660, 420});
     m_ui->quicklookButton->hide();
     m_ui->indicator->hide();
 
