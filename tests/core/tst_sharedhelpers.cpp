@@ -3,6 +3,7 @@
 #include "core/SharedHelpers.h"
 #include "core/SystemHiddenNames.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -35,6 +36,8 @@ private slots:
     void ownerOrWritable();
     void iconForFolder_data();
     void iconForFolder();
+    void iconForApplicationNamed_data();
+    void iconForApplicationNamed();
     void systemHiddenNames_data();
     void systemHiddenNames();
     void archivePasswordMemory_data();
@@ -304,6 +307,61 @@ void TestSharedHelpers::iconForFolder()
         QVERIFY(icon.name() != QLatin1String("user-home"));
     else
         QCOMPARE(icon.name(), iconName);
+}
+
+void TestSharedHelpers::iconForApplicationNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("iconName");
+    QTest::newRow("desktop file id is a prefix") << "Archiver.app" << "user-desktop";
+    QTest::newRow("first in listing order wins") << "ArchiverPro.app" << "user-desktop";
+    QTest::newRow("display name is a prefix") << "Image Viewer.app" << "folder-download";
+    QTest::newRow("no match gives own icon") << "Unknown.app" << "user-home";
+    QTest::newRow("icon missing gives own icon") << "NoIcon.app" << "user-home";
+}
+
+void TestSharedHelpers::iconForApplicationNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, iconName);
+    QTemporaryDir data;
+    const QString apps = data.filePath(QStringLiteral("applications/"));
+    touch(apps);
+    auto desktopFile = [&](const QString &file, const QByteArray &body) {
+        QFile f(apps + file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\n" + body);
+    };
+    desktopFile(QStringLiteral("Archiver.desktop"), "Name=Archiver\nIcon=user-desktop\n");
+    desktopFile(QStringLiteral("ArchiverPro.desktop"), "Name=Archiver Pro\nIcon=folder-download\n");
+    desktopFile(QStringLiteral("org.example.viewer.desktop"), "Name=Image Viewer\nIcon=folder-download\n");
+    desktopFile(QStringLiteral("NoIcon.desktop"), "Name=NoIcon\nIcon=no-such-icon-anywhere\n");
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(data.filePath(QStringLiteral("none"))));
+    // Own theme (see iconForFolder) and the application's own icon.
+    QTemporaryDir themes;
+    const QString theme = themes.filePath(QStringLiteral("t/"));
+    touch(theme + QStringLiteral("16/"));
+    QFile index(theme + QStringLiteral("index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=t\nDirectories=16\n[16]\nSize=16\nType=Fixed\n");
+    index.close();
+    for (const char *icon : {"user-home", "user-desktop", "folder-download"}) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(theme + QStringLiteral("16/%1.png").arg(QLatin1String(icon))));
+    }
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("t"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("user-home")));
+
+    const QIcon icon = ::iconForApplicationNamed(name);
+    qputenv("XDG_DATA_HOME", oldHome);
+    qputenv("XDG_DATA_DIRS", oldDirs);
+    QApplication::setWindowIcon(QIcon());
+    QCOMPARE(icon.name(), iconName);
 }
 
 void TestSharedHelpers::systemHiddenNames_data()
