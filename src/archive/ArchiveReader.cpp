@@ -69,11 +69,13 @@ std::unique_ptr<ArchiveReader> ArchiveReader::open(const QString &path, ArchiveD
     int code = ArchiveError::UnknownFormat;
     LibarchiveBackend::Probe outcome = LibarchiveBackend::Probe::Unreadable;
     std::unique_ptr<ArchiveBackend> backend = LibarchiveBackend::probe(*reader, &outcome, &code);
-    if (!backend && outcome == LibarchiveBackend::Probe::NeedsSevenZip) {
-        const bool known = code != ArchiveError::UnknownFormat;
-        int sevenZipCode = code;
+    if (!backend && (outcome == LibarchiveBackend::Probe::SevenZipFormat ||
+                     outcome == LibarchiveBackend::Probe::TrySevenZip)) {
+        const bool known = outcome == LibarchiveBackend::Probe::SevenZipFormat;
+        int sevenZipCode = ArchiveError::UnknownFormat;
         backend = SevenZipBackend::probe(*reader, sevenZipProgram, known, &sevenZipCode);
-        if (!backend && known)
+        // What libarchive learnt (damaged data) says more than "unknown".
+        if (!backend && (known || code == ArchiveError::UnknownFormat))
             code = sevenZipCode;
     }
     if (!backend) {

@@ -164,6 +164,16 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
         int err = 0;
         struct archive *a = backend->openArchive(&err);
         if (!a) {
+            // libarchive picks the format while opening: a readable file it
+            // fails on is one whose format it does not know.
+            const QFileInfo first(backend->volumes().value(0));
+            if (err == ArchiveError::OpenError && first.isReadable()) {
+                if (attempt == 0)
+                    continue; // maybe a compressed file that holds no archive
+                *outcome = Probe::TrySevenZip;
+                *error = ArchiveError::UnknownFormat;
+                return nullptr;
+            }
             *error = err;
             return nullptr;
         }
@@ -171,6 +181,11 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
         const int r = archive_read_next_header(a, &header);
         const int format = archive_format(a) & ARCHIVE_FORMAT_BASE_MASK;
         const bool filtered = archive_filter_count(a) > 1;
+        if (r >= ARCHIVE_WARN && backend->m_raw && !filtered) {
+            // Anything reads as "raw"; only a compressed stream is a file.
+            archive_read_free(a);
+            break;
+        }
         if (r >= ARCHIVE_WARN) {
             backend->m_format = format;
             backend->m_formatName = formatNameOf(a, backend->m_raw);
@@ -185,7 +200,7 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
             }
             archive_read_free(a);
             if (encrypted && format == ARCHIVE_FORMAT_7ZIP) {
-                *outcome = Probe::NeedsSevenZip;
+                *outcome = Probe::SevenZipFormat;
                 return nullptr;
             }
             if (encrypted && (format == ARCHIVE_FORMAT_RAR || format == ARCHIVE_FORMAT_RAR_V5)) {
@@ -202,7 +217,7 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
         archive_read_free(a);
         if (format == ARCHIVE_FORMAT_7ZIP) {
             // Encrypted headers and methods libarchive lacks.
-            *outcome = Probe::NeedsSevenZip;
+            *outcome = Probe::SevenZipFormat;
             return nullptr;
         }
         if (format == ARCHIVE_FORMAT_RAR || format == ARCHIVE_FORMAT_RAR_V5) {
@@ -210,11 +225,17 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
                                                                : ArchiveError::DamagedData;
             return nullptr;
         }
+        if (format != 0 && !backend->m_raw) {
+            // A format libarchive knows, damaged or using something it lacks.
+            *outcome = Probe::TrySevenZip;
+            *error = ArchiveError::DamagedData;
+            return nullptr;
+        }
         if (!filtered || backend->m_raw)
             break;
         // A compressed stream that holds no archive: one compressed file.
     }
-    *outcome = Probe::NeedsSevenZip;
+    *outcome = Probe::TrySevenZip;
     *error = ArchiveError::UnknownFormat;
     return nullptr;
 }
@@ -526,8 +547,20 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
             }
             continue;
         }
-        if (settings.onlySelected && !settings.selected.contains(index))
+        if (settings.onlySelected && !settings.selected.contains(index)) {
+            // Passing over a compressed stream means decompressing it; do it
+            // block by block so that a stop request is heard at once.
+            if (m_streamed) {
+                const void *buffer = nullptr;
+                size_t size = 0;
+                la_int64_t offset = 0;
+                int rr;
+                while (!shouldStop() &&
+                       (rr = archive_read_data_block(a, &buffer, &size, &offset)) == ARCHIVE_OK) {
+                }
+            }
             continue;
+        }
 
         ArchiveEntry entry;
         QString unsafeName;

@@ -14,7 +14,10 @@ struct archive_entry;
 class LibarchiveBackend : public ArchiveBackend
 {
 public:
-    enum class Probe { Readable, NeedsSevenZip, Unreadable };
+    // SevenZipFormat: a 7z archive libarchive cannot decrypt or decode.
+    // TrySevenZip: libarchive does not know the format or found it damaged
+    // (*error says which); 7-Zip may still read it.
+    enum class Probe { Readable, SevenZipFormat, TrySevenZip, Unreadable };
     // Opens the archive once to see whether libarchive can read it.
     static std::unique_ptr<LibarchiveBackend> probe(ArchiveReader &reader, Probe *outcome,
                                                     int *error);

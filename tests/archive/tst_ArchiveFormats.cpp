@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
 using namespace ArchiveTest;
 
 class tst_ArchiveFormats : public QObject
@@ -29,6 +31,7 @@ private slots:
     void stopInTheMiddle_data();
     void stopInTheMiddle();
     void progressIsFrequent();
+    void extractsOnAWorkerThread();
     void unreadableFiles_data();
     void unreadableFiles();
 };
@@ -305,14 +308,43 @@ void tst_ArchiveFormats::progressIsFrequent()
     QCOMPARE(delegate.bytesSeen, large);
 }
 
+void tst_ArchiveFormats::extractsOnAWorkerThread()
+{
+    // The extraction job runs the library on a plain thread of its own,
+    // with no event loop; the 7-Zip program must work from there too.
+    QTemporaryDir temp;
+    const QString source = temp.filePath(QStringLiteral("source"));
+    makeSourceTree(source, 10000);
+    const QString archive = makeArchive(QStringLiteral("7z encrypted names"), source, temp.path(),
+                                        QStringLiteral("secret"));
+    RecordingDelegate delegate;
+    delegate.passwords = {QStringLiteral("secret")};
+    int parsed = -1;
+    int unarchived = -1;
+    std::thread worker([&] {
+        auto extractor = SimpleArchiveExtractor::create(archive, sevenZip());
+        if (!extractor)
+            return;
+        extractor->setDelegate(&delegate);
+        extractor->setDestination(temp.filePath(QStringLiteral("out")));
+        parsed = extractor->parse();
+        unarchived = extractor->unarchive();
+    });
+    worker.join();
+    QCOMPARE(parsed, 0);
+    QCOMPARE(unarchived, 0);
+    QCOMPARE(snapshot(temp.filePath(QStringLiteral("out/a"))).keys(), snapshot(source).keys());
+}
+
 void tst_ArchiveFormats::unreadableFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("error");
     QTest::newRow("text") << QByteArray("just some text, no archive\n")
                           << int(ArchiveError::UnknownFormat);
+    QTest::newRow("gzip of plain text") << QByteArray() << -1;
     QTest::newRow("truncated zip")
-        << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) << int(ArchiveError::UnknownFormat);
+        << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) << int(ArchiveError::DamagedData);
 }
 
 void tst_ArchiveFormats::unreadableFiles()
@@ -326,9 +358,28 @@ void tst_ArchiveFormats::unreadableFiles()
     f.write(content);
     f.close();
     int code = 0;
+    if (error < 0) {
+        // Not unreadable: one compressed file extracts to its own name.
+        const QString gz = temp.filePath(QStringLiteral("notes.txt.gz"));
+        QProcess gzip;
+        gzip.setStandardOutputFile(gz);
+        gzip.start(QStringLiteral("gzip"),
+                   {QStringLiteral("-c"), QStringLiteral(VEXNA_FIXTURES "/names.txt")});
+        QVERIFY(gzip.waitForFinished());
+        RecordingDelegate delegate;
+        auto reader = ArchiveReader::open(gz, &delegate, sevenZip(), &code);
+        QVERIFY(reader);
+        QCOMPARE(reader->numberOfEntries(), 1);
+        QCOMPARE(reader->entry(0).name, QStringLiteral("notes.txt"));
+        QCOMPARE(reader->extractEntry(0, temp.filePath(QStringLiteral("out"))), 0);
+        QFile fixture(QStringLiteral(VEXNA_FIXTURES "/names.txt"));
+        QFile out(temp.filePath(QStringLiteral("out/notes.txt")));
+        QVERIFY(fixture.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), fixture.readAll());
+        return;
+    }
     QVERIFY(!ArchiveReader::open(path, nullptr, sevenZip(), &code));
-    QVERIFY(code != 0);
-    Q_UNUSED(error)
+    QCOMPARE(code, error);
     QVERIFY(!ArchiveReader::open(temp.filePath(QStringLiteral("missing.zip")), nullptr, sevenZip(),
                                  &code));
     QCOMPARE(code, int(ArchiveError::OpenError));
