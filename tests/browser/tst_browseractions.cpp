@@ -39,6 +39,7 @@ private slots:
     void previewHintForFoldersArchivesAndSeveralRows();
     void dragOutGivesExtractedCopies();
     void extractAllGoesThroughTheChannel();
+    void wrongPasswordThenRightOneAnnouncement();
 
 private:
     bool open(const QString &archive);
@@ -240,6 +241,9 @@ void TestBrowserActions::dropTwoFilesIntoFolder()
     QSignalSpy finished(&CommandLineNotifier::instance(),
                         &CommandLineNotifier::ExecuteCommandLineFinished);
     QSignalSpy shown(m_controller.get(), &PreviewWindowController::treeShown);
+    // What was extracted before the edit moves along to the new fingerprint.
+    const QString before = m_controller->state().browserTemporaryFolder;
+    QVERIFY(ArchiveFixture::writeFile(before + "docs/kept.txt", "kept"));
     FileSystemItem *docs = m_controller->model()->itemForIndex(
         m_controller->model()->indexForPath("/docs"));
     QVERIFY(m_controller->validateDrop(docs, 0));
@@ -257,6 +261,10 @@ void TestBrowserActions::dropTwoFilesIntoFolder()
     QVERIFY(view->isExpanded(m_controller->model()->indexForPath("/big")));
     QVERIFY(!m_controller->isIndicatorRunning());
     QVERIFY(!m_controller->state().pendingEdit);
+    const QString after = m_controller->state().browserTemporaryFolder;
+    QVERIFY(after != before);
+    QVERIFY(QFileInfo(after + "docs/kept.txt").isFile());
+    QVERIFY(!QFileInfo::exists(before));
 }
 
 void TestBrowserActions::deleteFolderAndOneOfItsFilesSendsTheFile()
@@ -440,6 +448,30 @@ void TestBrowserActions::extractAllGoesThroughTheChannel()
     QVERIFY(m_controller->window()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!m_controller->window()->isVisible(), 2000);
     QVERIFY(!m_shared->contains("zipFileNameFromPreview"));
+}
+
+void TestBrowserActions::wrongPasswordThenRightOneAnnouncement()
+{
+    const QString source = m_dir->filePath("secret");
+    QVERIFY(ArchiveFixture::writeFile(source + "/secret.txt", "classified\n"));
+    const QString archive = m_dir->filePath("locked.zip");
+    QVERIFY(ArchiveFixture::addToArchive(archive, source, {"secret.txt"}, {"-pright"}));
+    QStringList answers{"wrong", "right"};
+    int asked = 0;
+    m_decompression->setPasswordPrompt([&](const QString &) {
+        ++asked;
+        return Decompression::PasswordAnswer{answers.value(asked - 1), false};
+    });
+    QVERIFY(open(archive));
+    QSignalSpy finished(&CommandLineNotifier::instance(),
+                        &CommandLineNotifier::ExecuteCommandLineFinished);
+    QSignalSpy handled(m_controller.get(), &PreviewWindowController::singleExtractionHandled);
+    select({"/secret.txt"});
+    QVERIFY(handled.wait(30000));
+    QVERIFY(waitForFinished(finished, 1));
+    QCOMPARE(asked, 2);
+    QCOMPARE(m_controller->quickView()->shownText(), QStringLiteral("classified\n"));
+    QVERIFY(!m_controller->isIndicatorRunning());
 }
 
 QTEST_MAIN(TestBrowserActions)

@@ -7,6 +7,8 @@
 #include "support/ArchiveFixture.h"
 
 #include <QHeaderView>
+#include <QSplitter>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,8 @@ private slots:
     void reExpansionAfterRebuild();
     void damagedArchiveShowsEmptyTree();
     void startPreviewReadsAndRemovesTheKey();
+    void previewPaneToggleAndDivider();
+    void quickLookPanelPassesKeysToTheTree();
 
 private:
     std::unique_ptr<PreviewWindowController> openArchive(const QString &archive);
@@ -325,6 +329,65 @@ void TestPreviewWindowController::startPreviewReadsAndRemovesTheKey()
     QCOMPARE(holder.get(), first);
     QVERIFY(shown.wait(20000));
     QCOMPARE(holder->state().hiddenFiles.size(), 1);
+}
+
+void TestPreviewWindowController::previewPaneToggleAndDivider()
+{
+    auto controller = openArchive(m_archive);
+    QVERIFY(controller);
+    QWidget *window = controller->window();
+    window->resize(1000, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *split = window->findChild<QSplitter *>("splitView");
+    auto *toggle = window->findChild<QToolButton *>("buttonOfToggleSplitView");
+    QVERIFY(split && toggle);
+    QVERIFY(controller->isPreviewPaneShown());
+
+    // Dragging the divider fully to the right hides the pane.
+    split->setSizes({split->width(), 0});
+    controller->mainSplitViewWillResizeSubviewsHandler();
+    QVERIFY(!controller->isPreviewPaneShown());
+    QVERIFY(controller->collapsedByDrag());
+    // The toggle after a drag-close reopens the pane at 300.
+    toggle->click();
+    QVERIFY(controller->isPreviewPaneShown());
+    QVERIFY(!controller->collapsedByDrag());
+    QCOMPARE(split->sizes().at(1), PreviewWindowController::minimumPaneWidth);
+    // Hidden by the toggle; dragging it back to 300 or more shows it again.
+    toggle->click();
+    QVERIFY(!controller->isPreviewPaneShown());
+    QCOMPARE(split->sizes().at(1), 0);
+    QVERIFY(!controller->collapsedByDrag());
+    split->setSizes({split->width() - 350, 350});
+    controller->mainSplitViewWillResizeSubviewsHandler();
+    QVERIFY(controller->isPreviewPaneShown());
+    // A narrower pane than that changes nothing.
+    split->setSizes({split->width() - 320, 320});
+    controller->mainSplitViewWillResizeSubviewsHandler();
+    QVERIFY(controller->isPreviewPaneShown());
+    // Resizing the window forgets a drag-close.
+    split->setSizes({split->width(), 0});
+    controller->mainSplitViewWillResizeSubviewsHandler();
+    QVERIFY(controller->collapsedByDrag());
+    window->resize(1100, 600);
+    QVERIFY(!controller->collapsedByDrag());
+}
+
+void TestPreviewWindowController::quickLookPanelPassesKeysToTheTree()
+{
+    auto controller = openArchive(m_archive);
+    QVERIFY(controller);
+    MyOutlineView *view = controller->outlineView();
+    view->setCurrentIndex(controller->model()->index(0, 0));
+    QuickLookPanel panel(view);
+    panel.show();
+    QTest::keyClick(&panel, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().data(ArchiveTreeModel::FullPathRole).toString(),
+             QStringLiteral("/docs/sub"));
+    QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    QVERIFY(!panel.isVisible());
 }
 
 QTEST_MAIN(TestPreviewWindowController)
