@@ -182,6 +182,17 @@ void PreferencesWindow::setUpControls()
     typesLayout->setContentsMargins(0, 0, 0, 0);
     typesLayout->addWidget(m_fileTypeList);
     m_fileTypeList->disableOnAppStore();
+    // Claims name the application's desktop entry; without one the system
+    // ignores them, and the check marks would never stick.
+    auto *notInstalled = new QLabel(
+        tr("Vexna's desktop entry (%1) is not installed, so the system cannot open files "
+           "with it yet. Install Vexna to make these choices take effect.")
+            .arg(source->bundleIdentifier()),
+        m_ui->fileTypesTab);
+    notInstalled->setObjectName(QStringLiteral("fileTypesNotInstalledLabel"));
+    notInstalled->setWordWrap(true);
+    notInstalled->setVisible(!source->handlers().isInstalled(source->bundleIdentifier()));
+    m_ui->fileTypesLayout->insertWidget(1, notInstalled);
     connect(m_ui->selectAllFileTypesButton, &QPushButton::clicked, m_fileTypeList,
             &CSFileTypeList::selectAll);
     connect(m_ui->deselectAllFileTypesButton, &QPushButton::clicked, m_fileTypeList,

@@ -573,6 +573,8 @@ void TestPreferencesWindow::fileTypesUseTheGivenConfiguration()
         QStringLiteral("org.vexna.Vexna.desktop"),
         {QStringLiteral("application/zip"), QStringLiteral("application/x-tar")});
     PreferencesWindow &w = h.window();
+    QVERIFY(child<QLabel>(w, "fileTypesNotInstalledLabel")->isHidden());
+    QVERIFY(!child<QLabel>(Harness().window(), "fileTypesNotInstalledLabel")->isHidden());
     CSFileTypeListSource *source = w.fileTypeList()->datasource();
     QCOMPARE(source->rowCount(), 5);
     QCOMPARE(source->bundleIdentifier(), QStringLiteral(VEXNA_BUNDLE_ID ".desktop"));
