@@ -194,9 +194,12 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
             if (format == ARCHIVE_FORMAT_7ZIP) {
                 // The headers are in memory already; look at all of them.
                 struct archive_entry *next = nullptr;
-                int rr;
+                int rr = ARCHIVE_OK;
                 while (!encrypted && (rr = archive_read_next_header(a, &next)) >= ARCHIVE_WARN)
                     encrypted = archive_entry_is_encrypted(next);
+                // A header libarchive cannot read (a link whose target is in
+                // encrypted data, say) is the 7-Zip program's to read too.
+                encrypted = encrypted || (rr != ARCHIVE_EOF && rr < ARCHIVE_WARN);
             }
             archive_read_free(a);
             if (encrypted && format == ARCHIVE_FORMAT_7ZIP) {

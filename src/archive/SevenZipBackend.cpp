@@ -316,20 +316,37 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
             return ArchiveError::ToolFailed;
         failures.clear();
         bool passwordTrouble = false;
+        bool unattributed = false;
         const QString err = QString::fromUtf8(r.err);
         for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (!line.startsWith(QLatin1String("ERROR: ")))
                 continue;
-            const int sep = line.lastIndexOf(QLatin1String(" : "));
-            if (sep < 0)
+            // "ERROR: <message> : <entry>[ : <detail>]"; names may hold " : "
+            // themselves, so the entry is the part that names a listed entry.
+            QString name;
+            QString message;
+            for (int sep = line.indexOf(QLatin1String(" : ")); sep >= 0 && name.isEmpty();
+                 sep = line.indexOf(QLatin1String(" : "), sep + 1)) {
+                const QString rest = line.mid(sep + 3);
+                const int next = rest.indexOf(QLatin1String(" : "));
+                if (names.contains(rest))
+                    name = rest;
+                else if (next >= 0 && names.contains(rest.left(next)))
+                    name = rest.left(next);
+                if (!name.isEmpty())
+                    message = line.mid(7, sep - 7) + rest.mid(name.size());
+            }
+            if (name.isEmpty()) {
+                unattributed = true;
                 continue;
-            const QString message = line.mid(7, sep - 7);
-            const QString name = line.mid(sep + 3);
+            }
             int code = ArchiveError::DamagedData;
             if (message.contains(QLatin1String("Wrong password"))) {
                 code = givenPassword && !tried.isEmpty() ? ArchiveError::WrongPassword
                                                          : ArchiveError::PasswordMissing;
                 passwordTrouble = true;
+            } else if (message.contains(QLatin1String("Dangerous link"))) {
+                code = ArchiveError::UnsafeLink;
             } else if (message.contains(QLatin1String("CRC"))) {
                 code = ArchiveError::ChecksumError;
             } else if (message.contains(QLatin1String("Unsupported"))) {
@@ -337,7 +354,9 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
             }
             failures.insert(name, {code, message});
         }
-        if (r.exitCode >= 2 && failures.isEmpty()) {
+        // An error the entries cannot account for leaves every file of this
+        // run in doubt: nothing is moved into place.
+        if ((r.exitCode >= 2 && failures.isEmpty()) || unattributed) {
             setLastError(err.trimmed());
             return err.contains(QLatin1String("Wrong password")) ? ArchiveError::WrongPassword
                                                                  : ArchiveError::DamagedData;

@@ -45,6 +45,7 @@ private slots:
     void hostileArchives();
     void noWriteThroughLinksAlreadyThere_data();
     void noWriteThroughLinksAlreadyThere();
+    void linksThroughTheSevenZipProgram();
     void linkTargets_data();
     void linkTargets();
 };
@@ -247,6 +248,45 @@ void tst_SafeExtraction::noWriteThroughLinksAlreadyThere()
     }
     QCOMPARE(snapshot(root.filePath(QStringLiteral("outside"))).size(), 0);
     QCOMPARE(snapshot(root.filePath(QStringLiteral("dest/inside"))).size(), 0);
+}
+
+void tst_SafeExtraction::linksThroughTheSevenZipProgram()
+{
+    // An encrypted 7z goes through the 7-Zip program, which writes into a
+    // private folder; what it wrote is checked like every other entry.
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("outside"));
+    const QString source = root.filePath(QStringLiteral("source"));
+    QDir(source).mkpath(QStringLiteral("sub"));
+    writeFile(source + QStringLiteral("/good.txt"), "good\n");
+    QVERIFY(QFile::link(QStringLiteral("../../outside"), source + QStringLiteral("/up")));
+    QVERIFY(QFile::link(QStringLiteral("/etc"), source + QStringLiteral("/abs")));
+    QVERIFY(QFile::link(QStringLiteral("good.txt"), source + QStringLiteral("/inner")));
+    const QString archive = root.filePath(QStringLiteral("links.7z"));
+    QVERIFY(sevenZipAdd(archive, source, {QStringLiteral("-snl")}, QStringLiteral("secret")));
+
+    RecordingDelegate delegate;
+    delegate.passwords = {QStringLiteral("secret")};
+    auto extractor = SimpleArchiveExtractor::create(archive, sevenZip());
+    QVERIFY(extractor);
+    QVERIFY(extractor->reader().usesSevenZip());
+    extractor->setDelegate(&delegate);
+    extractor->setDestination(root.filePath(QStringLiteral("dest")));
+    QCOMPARE(extractor->parse(), 0);
+    QCOMPARE(extractor->unarchive(), 0);
+    Expectations got;
+    for (const Result &r : std::as_const(delegate.results))
+        got.insert(r.entry.name, r.error);
+    QCOMPARE(got, (Expectations{{QStringLiteral("good.txt"), 0},
+                                {QStringLiteral("inner"), 0},
+                                {QStringLiteral("sub"), 0},
+                                {QStringLiteral("up"), ArchiveError::UnsafeLink},
+                                {QStringLiteral("abs"), ArchiveError::UnsafeLink}}));
+    const QMap<QString, Item> result = snapshot(extractor->createdItemPath());
+    QCOMPARE(result.keys(), (QStringList{QStringLiteral("good.txt"), QStringLiteral("inner"),
+                                         QStringLiteral("sub")}));
+    QCOMPARE(result[QStringLiteral("inner")].type, QStringLiteral("link"));
+    QCOMPARE(snapshot(root.filePath(QStringLiteral("outside"))).size(), 0);
 }
 
 void tst_SafeExtraction::linkTargets_data()
