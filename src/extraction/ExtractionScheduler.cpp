@@ -94,6 +94,8 @@ ExtractionScheduler::ExtractionScheduler(Services services, QObject *parent)
     m_mainlist = new TaskListView(window);
     layout->addWidget(m_mainlist, 0, Qt::AlignTop);
     window->resize(440, 60);
+    // Laid out only when first shown; the first row must already see the width.
+    m_mainlist->resize(440, 0);
     m_mainwindow = window;
     m_mainlist->setResizeAction([this](TaskListView *list) { listResized(list); });
 }
