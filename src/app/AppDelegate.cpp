@@ -3,25 +3,25 @@
 #include "VexnaConfig.h"
 
 #include "LeftMouseDownMonitor.h"
+#include "browser/BrowserState.h"
+#include "browser/PreviewWindowController.h"
 #include "channel/CommandNotification.h"
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
+#include "compression/Compression.h"
+#include "compression/CompressionWorkflow.h"
+#include "compression/Decompression.h"
 #include "core/AuthorizationMessage.h"
 #include "core/PasswordBook.h"
 #include "core/SharedHelpers.h"
 #include "core/SystemHiddenNames.h"
-#include "browser/BrowserState.h"
-#include "browser/PreviewWindowController.h"
-#include "compression/Compression.h"
-#include "compression/CompressionWorkflow.h"
-#include "compression/Decompression.h"
 #include "extraction/CSURLCache.h"
 #include "extraction/DockTileView.h"
 #include "extraction/ExtractionScheduler.h"
-#include "platform/LauncherEntry.h"
-#include "platform/Resources.h"
 #include "platform/CredentialStore.h"
 #include "platform/DistributedNotificationCenter.h"
+#include "platform/LauncherEntry.h"
+#include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/Workspace.h"
 #include "preferences/PreferencesWindow.h"
@@ -35,7 +35,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 AppDelegate *s_appDelegate = nullptr;
 
@@ -53,7 +54,8 @@ AppDelegate::AppDelegate() : AppDelegate(Dependencies()) {}
 AppDelegate::AppDelegate(Dependencies dependencies, QObject *parent)
     : QObject(parent),
       m_settings(dependencies.settings ? dependencies.settings : &Settings::standard()),
-      m_shared(dependencies.sharedSettings ? dependencies.sharedSettings : &SharedSettings::shared()),
+      m_shared(dependencies.sharedSettings ? dependencies.sharedSettings
+                                           : &SharedSettings::shared()),
       m_center(dependencies.notificationCenter ? dependencies.notificationCenter
                                                : &DistributedNotificationCenter::defaultCenter()),
       m_credentialStore(dependencies.credentialStore ? dependencies.credentialStore
@@ -80,10 +82,9 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject *parent)
     m_extraction = std::make_unique<ExtractionScheduler>(extraction);
     m_opened = false;
     // 5. The launcher tile: the application icon with count and progress.
-    m_docktile = new DockTileView(QApplication::windowIcon().pixmap(128, 128).toImage(),
-                                  QSize(128, 128),
-                                  std::make_shared<LauncherEntry>(QStringLiteral(VEXNA_BUNDLE_ID)),
-                                  {}, this);
+    m_docktile = new DockTileView(
+        QApplication::windowIcon().pixmap(128, 128).toImage(), QSize(128, 128),
+        std::make_shared<LauncherEntry>(QStringLiteral(VEXNA_BUNDLE_ID)), {}, this);
     m_extraction->setDockTile(m_docktile);
     // 6. The queues' finish actions are set by the scheduler itself.
     // The compression workflow around the runner.
@@ -164,7 +165,8 @@ void AppDelegate::awakeFromNib()
     // 3. The extraction window's task list reports its size changes to the
     //    scheduler, which connects it when it builds the window.
     // 4. The encoding pop-up shows `filenameEncoding`; 0 is the last item.
-    if (QComboBox *encodings = m_preferencesWindow->encodingpopup(); encodings && encodings->count()) {
+    if (QComboBox *encodings = m_preferencesWindow->encodingpopup();
+        encodings && encodings->count()) {
         const qint64 encoding = m_settings->integerForKey(kFilenameEncoding);
         int index = encodings->count() - 1;
         if (encoding != 0) {
@@ -289,8 +291,9 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed()
 {
     if (isZipPasswordAlertOpen())
         return false;
-    for (const QString &key : {SharedKeys::unzip, SharedKeys::zip, SharedKeys::preview,
-                               SharedKeys::directCompressionFile, SharedKeys::zipFileNameFromPreview})
+    for (const QString &key :
+         {SharedKeys::unzip, SharedKeys::zip, SharedKeys::preview,
+          SharedKeys::directCompressionFile, SharedKeys::zipFileNameFromPreview})
         m_shared->removeObjectForKey(key);
     m_shared->synchronize();
     // Folder grants on Linux are checked when used and need no releasing, so

@@ -35,8 +35,9 @@ int runApplication(int &argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VEXNA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(VEXNA_BUNDLE_ID));
     const QString iconFile = Resources::folder() + QStringLiteral("/AppIcon.png");
-    QApplication::setWindowIcon(QFileInfo::exists(iconFile) ? QIcon(iconFile)
-                                                            : QIcon::fromTheme(QStringLiteral(VEXNA_BUNDLE_ID)));
+    QApplication::setWindowIcon(QFileInfo::exists(iconFile)
+                                    ? QIcon(iconFile)
+                                    : QIcon::fromTheme(QStringLiteral(VEXNA_BUNDLE_ID)));
     Translations::install(app);
 
     Launch::prepare(Settings::standard(), SharedSettings::shared());

@@ -6,7 +6,8 @@
 #include <QDBusArgument>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 QStringList localPaths(const QStringList &uris)
 {

@@ -25,7 +25,8 @@ LaunchRequest LaunchRequest::parse(const QStringList &arguments, const QString &
         if (argument.isEmpty())
             continue;
         QString path = argument;
-        if (argument.contains(QLatin1String("://")) || argument.startsWith(QLatin1String("file:"))) {
+        if (argument.contains(QLatin1String("://")) ||
+            argument.startsWith(QLatin1String("file:"))) {
             // A URL: only local files can be opened; other schemes are left out.
             const QUrl url(argument);
             if (url.isValid() && !url.scheme().isEmpty()) {

@@ -26,7 +26,8 @@ SingleInstance::Claim SingleInstance::claim()
     if (!m_bus.isConnected() || !m_bus.interface())
         return Claim::NoBus;
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        m_bus.interface()->registerService(m_serviceName, QDBusConnectionInterface::DontQueueService,
+        m_bus.interface()->registerService(m_serviceName,
+                                           QDBusConnectionInterface::DontQueueService,
                                            QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid())
         return Claim::NoBus;

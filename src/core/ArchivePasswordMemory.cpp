@@ -3,7 +3,8 @@
 #include <QHash>
 #include <QMutex>
 
-namespace {
+namespace
+{
 
 QMutex &lock()
 {

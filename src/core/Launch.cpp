@@ -7,7 +7,8 @@
 
 #include <sys/resource.h>
 
-QVariantMap Launch::registeredDefaults(const QString &defaultDestination, const QString &threadCount)
+QVariantMap Launch::registeredDefaults(const QString &defaultDestination,
+                                       const QString &threadCount)
 {
     return {
         {QStringLiteral("autoDetectionThreshold"), QStringLiteral("80")},

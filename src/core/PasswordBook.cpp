@@ -2,7 +2,8 @@
 
 #include "platform/Settings.h"
 
-namespace {
+namespace
+{
 
 const QString settingsKey = QStringLiteral("passwordBook");
 

@@ -21,7 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString tr(const char *text)
 {
@@ -126,7 +127,8 @@ QString remainingTimeText(qint32 s)
         return QString::number(hours) + tr(" hours ") + QString::number(minutes) + tr(" minutes ") +
                QString::number(seconds) + tr(" seconds ");
     if (minutes >= 1)
-        return QString::number(minutes) + tr(" minutes ") + QString::number(seconds) + tr(" seconds ");
+        return QString::number(minutes) + tr(" minutes ") + QString::number(seconds) +
+               tr(" seconds ");
     return QString::number(seconds) + tr(" seconds ");
 }
 
@@ -202,7 +204,8 @@ QIcon iconForFolder(const QString &path)
     return Workspace::iconForFile(path);
 }
 
-namespace {
+namespace
+{
 
 QIcon applicationOwnIcon()
 {
@@ -217,11 +220,12 @@ QIcon applicationOwnIcon()
 QIcon iconForApplicationNamed(const QString &name)
 {
     // The installed applications are the .desktop files of the XDG data folders.
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
     for (const QString &folder : folders) {
         QDir dir(folder);
-        const QStringList entries =
-            dir.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries = dir.entryList({QStringLiteral("*.desktop")},
+                                                  QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &entry : entries) {
             const QString baseName = QFileInfo(entry).completeBaseName();
             QSettings desktop(dir.filePath(entry), QSettings::IniFormat);
@@ -264,7 +268,7 @@ bool ownerOrWritable(const QString &path)
     if (!ownerName.isEmpty() && ownerName == loginName())
         return true;
     static const char *const letters[] = {"---", "--x", "-w-", "-wx", "r--", "r-x", "rw-", "rwx"};
-    const QString text = QLatin1String(letters[(st.st_mode >> 3) & 7]) +
-                         QLatin1String(letters[st.st_mode & 7]);
+    const QString text =
+        QLatin1String(letters[(st.st_mode >> 3) & 7]) + QLatin1String(letters[st.st_mode & 7]);
     return text.contains(QLatin1Char('w'));
 }

@@ -5,12 +5,18 @@
 const QStringList &systemHiddenNames()
 {
     static const QStringList names = {
-        QStringLiteral(".DS_Store"),      QStringLiteral(".localized"),
-        QStringLiteral("._*"),            QStringLiteral(".FBC*"),
-        QStringLiteral(".Spotlight-V100"), QStringLiteral(".Trash"),
-        QStringLiteral(".Trashes"),       QStringLiteral(".background"),
-        QStringLiteral(".TemporaryItems"), QStringLiteral(".fseventsd"),
-        QStringLiteral(".com.apple.timemachine.*"), QStringLiteral(".VolumeIcon.icns"),
+        QStringLiteral(".DS_Store"),
+        QStringLiteral(".localized"),
+        QStringLiteral("._*"),
+        QStringLiteral(".FBC*"),
+        QStringLiteral(".Spotlight-V100"),
+        QStringLiteral(".Trash"),
+        QStringLiteral(".Trashes"),
+        QStringLiteral(".background"),
+        QStringLiteral(".TemporaryItems"),
+        QStringLiteral(".fseventsd"),
+        QStringLiteral(".com.apple.timemachine.*"),
+        QStringLiteral(".VolumeIcon.icns"),
     };
     return names;
 }
@@ -26,7 +32,7 @@ bool isSystemHiddenName(const QString &name)
             alternatives << parts.join(QStringLiteral(".*"));
         }
         return QRegularExpression(QStringLiteral("\\A(?:") + alternatives.join(QLatin1Char('|')) +
-                                  QStringLiteral(")\\z"),
+                                      QStringLiteral(")\\z"),
                                   QRegularExpression::DotMatchesEverythingOption);
     }();
     return matcher.match(name).hasMatch();

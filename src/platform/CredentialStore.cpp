@@ -17,7 +17,8 @@ CredentialStore &CredentialStore::standard()
     return store;
 }
 
-namespace {
+namespace
+{
 
 // Without a keyring service on the session bus the keyring library only gives
 // up after the bus timeout (25 s per call); tell the caller at once instead.
@@ -25,8 +26,8 @@ QString missingKeyringError()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
-        return QCoreApplication::translate("CredentialStore",
-                                           "The keyring cannot be reached: there is no session bus.");
+        return QCoreApplication::translate(
+            "CredentialStore", "The keyring cannot be reached: there is no session bus.");
     static const QStringList services = {QStringLiteral("org.freedesktop.secrets"),
                                          QStringLiteral("org.kde.kwalletd6"),
                                          QStringLiteral("org.kde.kwalletd5")};
@@ -139,7 +140,8 @@ CredentialStore::Reply CredentialStore::readPasswordBook(QStringList &entries) c
 
 CredentialStore::Reply CredentialStore::writePasswordBook(const QStringList &entries)
 {
-    return write(passwordBookItemName(),
-                 QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(entries))
-                                       .toJson(QJsonDocument::Compact)));
+    return write(
+        passwordBookItemName(),
+        QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(entries)).toJson(QJsonDocument::Compact)));
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace QKeychain {
+namespace QKeychain
+{
 class Job;
 }
 

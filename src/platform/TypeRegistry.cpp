@@ -3,7 +3,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
-namespace {
+namespace
+{
 
 const QStringList &archiveTypes()
 {
@@ -79,14 +80,17 @@ bool TypeRegistry::conforms(const QString &mimeType, const QString &typeIdentifi
     if (typeIdentifier == QLatin1String("public.image"))
         return hasMediaPrefix(type, QStringLiteral("image/"));
     if (typeIdentifier == QLatin1String("public.text"))
-        return type.inherits(QStringLiteral("text/plain")) || hasMediaPrefix(type, QStringLiteral("text/"));
-    if (typeIdentifier == QLatin1String("public.video") || typeIdentifier == QLatin1String("public.movie"))
+        return type.inherits(QStringLiteral("text/plain")) ||
+               hasMediaPrefix(type, QStringLiteral("text/"));
+    if (typeIdentifier == QLatin1String("public.video") ||
+        typeIdentifier == QLatin1String("public.movie"))
         return hasMediaPrefix(type, QStringLiteral("video/"));
     if (typeIdentifier == QLatin1String("public.archive"))
         return inheritsAny(type, archiveTypes());
     if (typeIdentifier == QLatin1String("public.zip-archive"))
         return type.inherits(QStringLiteral("application/zip"));
-    if (typeIdentifier == QLatin1String("public.data") || typeIdentifier == QLatin1String("public.item"))
+    if (typeIdentifier == QLatin1String("public.data") ||
+        typeIdentifier == QLatin1String("public.item"))
         return true;
     if (typeIdentifier.contains(QLatin1Char('/')))
         return type.inherits(typeIdentifier);

@@ -32,7 +32,8 @@ bool Workspace::revealItems(const QStringList &paths)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
         call << uris << QString();
         const QDBusMessage answer = bus.call(call, QDBus::Block, 5000);
@@ -55,7 +56,8 @@ bool Workspace::moveToTrash(const QString &path, QString *error)
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !QDir().mkpath(dataHome)) {
         if (error)
-            *error = QCoreApplication::translate("Workspace", "The Trash folder cannot be created.");
+            *error =
+                QCoreApplication::translate("Workspace", "The Trash folder cannot be created.");
         return false;
     }
     if (!itemExists(path)) {
@@ -68,7 +70,9 @@ bool Workspace::moveToTrash(const QString &path, QString *error)
     if (moved && !itemExists(path))
         return true;
     if (error)
-        *error = moved ? QCoreApplication::translate("Workspace", "The item could not be moved to the Trash.") : file.errorString();
+        *error = moved ? QCoreApplication::translate("Workspace",
+                                                     "The item could not be moved to the Trash.")
+                       : file.errorString();
     return false;
 }
 

@@ -6,15 +6,16 @@
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Settings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 // The delegate with the objects it hands requests to replaced by a log.
 class RecordingDelegate : public AppDelegate
@@ -44,7 +45,8 @@ public:
     void chooseCompressionParameters(const CompressionCommand &command) override
     {
         compressions << command;
-        log << QStringLiteral("chooseCompressionParameters ") + command.sources.join(QLatin1Char(','));
+        log << QStringLiteral("chooseCompressionParameters ") +
+                   command.sources.join(QLatin1Char(','));
     }
     void openPrefswindow() override { log << QStringLiteral("openPrefswindow"); }
     bool isBrowserWindowVisible() const override { return browserVisible; }
@@ -92,7 +94,8 @@ void TestIntake::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_settings = std::make_unique<Settings>(m_dir->filePath(QStringLiteral("vexna.conf")));
-    m_shared = std::make_unique<SharedSettings>(m_dir->filePath(QStringLiteral("group/shared.conf")));
+    m_shared =
+        std::make_unique<SharedSettings>(m_dir->filePath(QStringLiteral("group/shared.conf")));
     m_center = std::make_unique<DistributedNotificationCenter>();
 }
 
@@ -140,7 +143,8 @@ void TestIntake::launchShowsPreferencesOnlyWithoutWork()
     else if (setup == QLatin1String("unzip"))
         m_shared->setValue(SharedKeys::unzip, ItemList::encodePaths({archive}));
     else if (setup == QLatin1String("preview"))
-        m_shared->setValue(SharedKeys::preview, QUrl::fromLocalFile(archive).toString(QUrl::FullyEncoded));
+        m_shared->setValue(SharedKeys::preview,
+                           QUrl::fromLocalFile(archive).toString(QUrl::FullyEncoded));
     if (setup == QLatin1String("extract document"))
         m_settings->setValue(QStringLiteral("actionWhenDoubleClick"), 1);
     m_shared->synchronize();
@@ -163,15 +167,18 @@ void TestIntake::launchShowsPreferencesOnlyWithoutWork()
 
 void TestIntake::launchTakesCompressionBeforeExtractions()
 {
-    const QStringList toCompress{m_dir->filePath(QStringLiteral("my file|1.txt")), m_dir->filePath(QStringLiteral("Ordner ä"))};
-    const QStringList toExtract{m_dir->filePath(QStringLiteral("b.7z")), m_dir->filePath(QStringLiteral("a.zip"))};
+    const QStringList toCompress{m_dir->filePath(QStringLiteral("my file|1.txt")),
+                                 m_dir->filePath(QStringLiteral("Ordner ä"))};
+    const QStringList toExtract{m_dir->filePath(QStringLiteral("b.7z")),
+                                m_dir->filePath(QStringLiteral("a.zip"))};
     m_shared->setValue(SharedKeys::zip, ItemList::encodePaths(toCompress));
     m_shared->setValue(SharedKeys::unzip, ItemList::encodePaths(toExtract));
     m_shared->synchronize();
 
     auto delegate = makeDelegate();
     delegate->applicationDidFinishLaunching();
-    QCOMPARE(delegate->log, (QStringList{QStringLiteral("chooseCompressionParameters ") + toCompress.join(QLatin1Char(',')),
+    QCOMPARE(delegate->log, (QStringList{QStringLiteral("chooseCompressionParameters ") +
+                                             toCompress.join(QLatin1Char(',')),
                                          QStringLiteral("unCompression ") + toExtract.at(0),
                                          QStringLiteral("unCompression ") + toExtract.at(1)}));
     QVERIFY(delegate->opened());
@@ -187,8 +194,10 @@ void TestIntake::directCompressionCommand_data()
     QTest::addColumn<bool>("isDirect");
     QTest::addColumn<QString>("temporaryPath");
     QTest::newRow("custom compression") << "" << false << "";
-    QTest::newRow("direct") << "/home/u/Docs/Report.zip" << true << "/home/u/Docs/.VexnaTemp/Report.zip";
-    QTest::newRow("direct, blank in name") << "/d/My Archive 2.zip" << true << "/d/.VexnaTemp/My Archive 2.zip";
+    QTest::newRow("direct") << "/home/u/Docs/Report.zip" << true
+                            << "/home/u/Docs/.VexnaTemp/Report.zip";
+    QTest::newRow("direct, blank in name")
+        << "/d/My Archive 2.zip" << true << "/d/.VexnaTemp/My Archive 2.zip";
 }
 
 void TestIntake::directCompressionCommand()
@@ -253,11 +262,14 @@ void TestIntake::commandObserver_data()
     QTest::addColumn<QStringList>("expected");
     const QString a = QStringLiteral("/data/a b|c.zip");
     const QString b = QStringLiteral("/data/日本.7z");
-    QTest::newRow("decompress, in list order") << CommandNotification::decompressSelectedFiles
-                                               << QStringList{"unCompression " + a, "unCompression " + b};
-    QTest::newRow("extract all from preview, path unchanged") << CommandNotification::extractAllFromPreview
-                                                              << QStringList{"unCompression /data/whole%20x.zip"};
-    QTest::newRow("preview") << CommandNotification::previewSelectedFiles << QStringList{"startPreview " + a};
+    QTest::newRow("decompress, in list order")
+        << CommandNotification::decompressSelectedFiles
+        << QStringList{"unCompression " + a, "unCompression " + b};
+    QTest::newRow("extract all from preview, path unchanged")
+        << CommandNotification::extractAllFromPreview
+        << QStringList{"unCompression /data/whole%20x.zip"};
+    QTest::newRow("preview") << CommandNotification::previewSelectedFiles
+                             << QStringList{"startPreview " + a};
     QTest::newRow("compress") << CommandNotification::compressSelectedFiles
                               << QStringList{"chooseCompressionParameters " + b};
     QTest::newRow("unknown name") << "somethingElse" << QStringList{};
@@ -267,9 +279,12 @@ void TestIntake::commandObserver()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, expected);
-    m_shared->setValue(SharedKeys::unzip, ItemList::encodePaths({QStringLiteral("/data/a b|c.zip"), QStringLiteral("/data/日本.7z")}));
+    m_shared->setValue(SharedKeys::unzip, ItemList::encodePaths({QStringLiteral("/data/a b|c.zip"),
+                                                                 QStringLiteral("/data/日本.7z")}));
     m_shared->setValue(SharedKeys::zipFileNameFromPreview, QStringLiteral("/data/whole%20x.zip"));
-    m_shared->setValue(SharedKeys::preview, QUrl::fromLocalFile(QStringLiteral("/data/a b|c.zip")).toString(QUrl::FullyEncoded));
+    m_shared->setValue(
+        SharedKeys::preview,
+        QUrl::fromLocalFile(QStringLiteral("/data/a b|c.zip")).toString(QUrl::FullyEncoded));
     m_shared->setValue(SharedKeys::zip, ItemList::encodePaths({QStringLiteral("/data/日本.7z")}));
     auto delegate = makeDelegate();
     delegate->commandObserver(name);

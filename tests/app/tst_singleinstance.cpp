@@ -8,18 +8,19 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QUrl>
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/types.h>
 
-namespace {
+namespace
+{
 
 // Stands in for a running instance: records what a second start hands over.
 class RecordingApplication : public QDBusAbstractAdaptor
@@ -30,10 +31,22 @@ public:
     explicit RecordingApplication(QObject *parent) : QDBusAbstractAdaptor(parent) {}
     QStringList calls;
 public slots:
-    void openFiles(const QStringList &paths) { calls << QStringLiteral("openFiles ") + paths.join(QLatin1Char(',')); }
-    void unarchiveToCurrentFolder(const QStringList &paths) { calls << QStringLiteral("unarchiveToCurrentFolder ") + paths.join(QLatin1Char(',')); }
-    void unarchiveToDesktop(const QStringList &paths) { calls << QStringLiteral("unarchiveToDesktop ") + paths.join(QLatin1Char(',')); }
-    void unarchiveTo(const QStringList &paths) { calls << QStringLiteral("unarchiveTo ") + paths.join(QLatin1Char(',')); }
+    void openFiles(const QStringList &paths)
+    {
+        calls << QStringLiteral("openFiles ") + paths.join(QLatin1Char(','));
+    }
+    void unarchiveToCurrentFolder(const QStringList &paths)
+    {
+        calls << QStringLiteral("unarchiveToCurrentFolder ") + paths.join(QLatin1Char(','));
+    }
+    void unarchiveToDesktop(const QStringList &paths)
+    {
+        calls << QStringLiteral("unarchiveToDesktop ") + paths.join(QLatin1Char(','));
+    }
+    void unarchiveTo(const QStringList &paths)
+    {
+        calls << QStringLiteral("unarchiveTo ") + paths.join(QLatin1Char(','));
+    }
 };
 
 class RecordingFreedesktop : public QDBusAbstractAdaptor
@@ -41,9 +54,13 @@ class RecordingFreedesktop : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    RecordingFreedesktop(QObject *parent, QStringList *calls) : QDBusAbstractAdaptor(parent), m_calls(calls) {}
+    RecordingFreedesktop(QObject *parent, QStringList *calls)
+        : QDBusAbstractAdaptor(parent), m_calls(calls)
+    {
+    }
 public slots:
     void Activate(const QVariantMap &) { *m_calls << QStringLiteral("Activate"); }
+
 private:
     QStringList *m_calls;
 };
@@ -87,22 +104,26 @@ void TestSingleInstance::initTestCase()
     const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                              "<busconfig><type>session</type><listen>unix:dir=%1</listen><servicedir>%1/services</servicedir>"
-                              "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                              "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>")
-                   .arg(m_dir.path())
-                   .toUtf8());
+    file.write(
+        QStringLiteral(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+            "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+            "<busconfig><type>session</type><listen>unix:dir=%1</listen><servicedir>%1/services</"
+            "servicedir>"
+            "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+            "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>")
+            .arg(m_dir.path())
+            .toUtf8());
     file.close();
     // D-Bus activation starts the program as the installed service file would,
     // in the sandbox the other starts use.
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("services"))));
     QFile service(m_dir.filePath(QStringLiteral("services/vexna.service")));
     QVERIFY(service.open(QIODevice::WriteOnly));
-    service.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
-                      .arg(QStringLiteral(VEXNA_BUNDLE_ID), QStringLiteral(VEXNA_BUILD_BIN "/vexna"))
-                      .toUtf8());
+    service.write(
+        QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n")
+            .arg(QStringLiteral(VEXNA_BUNDLE_ID), QStringLiteral(VEXNA_BUILD_BIN "/vexna"))
+            .toUtf8());
     service.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString home = m_dir.filePath(QStringLiteral("home"));
@@ -112,13 +133,15 @@ void TestSingleInstance::initTestCase()
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     m_busDaemon.setProcessEnvironment(env);
     m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                       QStringLiteral("--print-address=1")});
     if (!m_busDaemon.waitForStarted(5000))
         QSKIP("dbus-daemon is not installed");
     QVERIFY(m_busDaemon.waitForReadyRead(5000));
     m_address = QString::fromUtf8(m_busDaemon.readLine()).trimmed();
     QVERIFY(!m_address.isEmpty());
-    m_bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, QStringLiteral("private")));
+    m_bus = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(m_address, QStringLiteral("private")));
     QVERIFY(m_bus->isConnected());
     QVERIFY(QFileInfo::exists(QStringLiteral(VEXNA_BUILD_BIN "/vexna")));
 }
@@ -175,7 +198,8 @@ QProcess *TestSingleInstance::startVexna(const QStringList &arguments)
 
 QString TestSingleInstance::nameOwner() const
 {
-    const QDBusReply<QString> owner = m_bus->interface()->serviceOwner(QStringLiteral(VEXNA_BUNDLE_ID));
+    const QDBusReply<QString> owner =
+        m_bus->interface()->serviceOwner(QStringLiteral(VEXNA_BUNDLE_ID));
     return owner.isValid() ? owner.value() : QString();
 }
 
@@ -187,13 +211,20 @@ void TestSingleInstance::parseCommandLine_data()
     QTest::newRow("nothing") << QStringList{} << "openFiles" << QStringList{};
     QTest::newRow("relative and absolute") << QStringList{"a.zip", "/x/../y/b.7z"} << "openFiles"
                                            << QStringList{"/w/a.zip", "/y/b.7z"};
-    QTest::newRow("file url") << QStringList{"file:///d/my%20file.zip"} << "openFiles" << QStringList{"/d/my file.zip"};
-    QTest::newRow("remote url left out") << QStringList{"https://example.org/a.zip"} << "openFiles" << QStringList{};
-    QTest::newRow("extract here") << QStringList{"--unarchive-to-current-folder", "a.zip"} << "unarchiveToCurrentFolder" << QStringList{"/w/a.zip"};
-    QTest::newRow("extract to desktop") << QStringList{"--unarchive-to-desktop", "a.zip"} << "unarchiveToDesktop" << QStringList{"/w/a.zip"};
-    QTest::newRow("extract to") << QStringList{"--unarchive-to", "a.zip", "b.zip"} << "unarchiveTo" << QStringList{"/w/a.zip", "/w/b.zip"};
-    QTest::newRow("file named like an option") << QStringList{"--", "--unarchive-to"} << "openFiles" << QStringList{"/w/--unarchive-to"};
-    QTest::newRow("unknown option ignored") << QStringList{"--frobnicate", "a.zip"} << "openFiles" << QStringList{"/w/a.zip"};
+    QTest::newRow("file url") << QStringList{"file:///d/my%20file.zip"} << "openFiles"
+                              << QStringList{"/d/my file.zip"};
+    QTest::newRow("remote url left out")
+        << QStringList{"https://example.org/a.zip"} << "openFiles" << QStringList{};
+    QTest::newRow("extract here") << QStringList{"--unarchive-to-current-folder", "a.zip"}
+                                  << "unarchiveToCurrentFolder" << QStringList{"/w/a.zip"};
+    QTest::newRow("extract to desktop") << QStringList{"--unarchive-to-desktop", "a.zip"}
+                                        << "unarchiveToDesktop" << QStringList{"/w/a.zip"};
+    QTest::newRow("extract to") << QStringList{"--unarchive-to", "a.zip", "b.zip"} << "unarchiveTo"
+                                << QStringList{"/w/a.zip", "/w/b.zip"};
+    QTest::newRow("file named like an option")
+        << QStringList{"--", "--unarchive-to"} << "openFiles" << QStringList{"/w/--unarchive-to"};
+    QTest::newRow("unknown option ignored")
+        << QStringList{"--frobnicate", "a.zip"} << "openFiles" << QStringList{"/w/a.zip"};
 }
 
 void TestSingleInstance::parseCommandLine()
@@ -211,8 +242,10 @@ void TestSingleInstance::secondStartForwardsAndExits_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("call");
     const QString work = m_dir.filePath(QStringLiteral("home/work"));
-    QTest::newRow("documents") << QStringList{"a b.zip", "/abs/ü.7z"} << "openFiles " + work + "/a b.zip,/abs/ü.7z";
-    QTest::newRow("services request") << QStringList{"--unarchive-to-desktop", "x.rar"} << "unarchiveToDesktop " + work + "/x.rar";
+    QTest::newRow("documents") << QStringList{"a b.zip", "/abs/ü.7z"}
+                               << "openFiles " + work + "/a b.zip,/abs/ü.7z";
+    QTest::newRow("services request") << QStringList{"--unarchive-to-desktop", "x.rar"}
+                                      << "unarchiveToDesktop " + work + "/x.rar";
     QTest::newRow("plain start") << QStringList{} << "Activate";
 }
 
@@ -223,8 +256,8 @@ void TestSingleInstance::secondStartForwardsAndExits()
     QObject running;
     auto *app = new RecordingApplication(&running);
     new RecordingFreedesktop(&running, &app->calls);
-    QVERIFY(m_bus->registerObject(SingleInstance::objectPathFor(QStringLiteral(VEXNA_BUNDLE_ID)), &running,
-                                  QDBusConnection::ExportAdaptors));
+    QVERIFY(m_bus->registerObject(SingleInstance::objectPathFor(QStringLiteral(VEXNA_BUNDLE_ID)),
+                                  &running, QDBusConnection::ExportAdaptors));
     QVERIFY(m_bus->registerService(QStringLiteral(VEXNA_BUNDLE_ID)));
 
     QProcess *second = startVexna(arguments);
@@ -243,9 +276,14 @@ void TestSingleInstance::unresponsiveOwnerDoesNotBlock()
     QProcess *start = startVexna({QStringLiteral("a.zip")});
     QVERIFY(start->waitForStarted(5000));
     // It gives up on the owner and runs by itself, waiting for the name.
-    QTRY_VERIFY_WITH_TIMEOUT(m_bus->interface()->call(QStringLiteral("ListQueuedOwners"), QStringLiteral(VEXNA_BUNDLE_ID))
-                                     .arguments().value(0).toStringList().size() == 2,
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_bus->interface()
+                ->call(QStringLiteral("ListQueuedOwners"), QStringLiteral(VEXNA_BUNDLE_ID))
+                .arguments()
+                .value(0)
+                .toStringList()
+                .size() == 2,
+        15000);
     QCOMPARE(start->state(), QProcess::Running);
     QCOMPARE(nameOwner(), stale);
     // When the stale owner lets go, the new instance takes over.
@@ -287,7 +325,9 @@ void TestSingleInstance::killedRunsTemporaryFolderIsRemoved()
     }
     QProcess *next = startVexna({});
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(left), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(Settings(config).stringArrayForKey(QStringLiteral("orphanedTempDirectories")).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Settings(config).stringArrayForKey(QStringLiteral("orphanedTempDirectories")).isEmpty(),
+        5000);
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("home/work/dest"))));
     QCOMPARE(next->state(), QProcess::Running);
 }
@@ -297,12 +337,15 @@ void TestSingleInstance::activationCallFindsTheObject_data()
     QTest::addColumn<QString>("interface");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QVariantList>("arguments");
-    const QString archive = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("home/work/none.zip"))).toString();
-    QTest::newRow("Open") << "org.freedesktop.Application" << "Open"
-                          << QVariantList{QStringList{archive}, QVariantMap()};
-    QTest::newRow("Activate") << "org.freedesktop.Application" << "Activate" << QVariantList{QVariantMap()};
-    QTest::newRow("Services request") << "org.vexna.Application" << "unarchiveTo"
-                                      << QVariantList{QStringList{QStringLiteral("/nowhere/x.zip")}};
+    const QString archive =
+        QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("home/work/none.zip"))).toString();
+    QTest::newRow("Open") << "org.freedesktop.Application"
+                          << "Open" << QVariantList{QStringList{archive}, QVariantMap()};
+    QTest::newRow("Activate") << "org.freedesktop.Application"
+                              << "Activate" << QVariantList{QVariantMap()};
+    QTest::newRow("Services request")
+        << "org.vexna.Application"
+        << "unarchiveTo" << QVariantList{QStringList{QStringLiteral("/nowhere/x.zip")}};
 }
 
 void TestSingleInstance::activationCallFindsTheObject()
@@ -314,8 +357,8 @@ void TestSingleInstance::activationCallFindsTheObject()
     // The call that starts the program must reach its object: it is served
     // before the name is taken.
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral(VEXNA_BUNDLE_ID), SingleInstance::objectPathFor(QStringLiteral(VEXNA_BUNDLE_ID)),
-        interface, method);
+        QStringLiteral(VEXNA_BUNDLE_ID),
+        SingleInstance::objectPathFor(QStringLiteral(VEXNA_BUNDLE_ID)), interface, method);
     call.setArguments(arguments);
     const QDBusMessage answer = m_bus->call(call, QDBus::Block, 20000);
     QVERIFY2(answer.type() == QDBusMessage::ReplyMessage, qPrintable(answer.errorMessage()));

@@ -32,9 +32,11 @@ void TestLaunch::registeredDefaultsAreTexts_data()
     QTest::addColumn<qint64>("asInteger");
     QTest::addColumn<bool>("asBool");
     QTest::addColumn<QString>("text");
-    QTest::newRow("autoDetectionThreshold") << "autoDetectionThreshold" << qint64(80) << true << "80";
+    QTest::newRow("autoDetectionThreshold")
+        << "autoDetectionThreshold" << qint64(80) << true << "80";
     QTest::newRow("filenameEncoding") << "filenameEncoding" << qint64(0) << false << "0";
-    QTest::newRow("deleteExtractedArchive") << "deleteExtractedArchive" << qint64(0) << false << "0";
+    QTest::newRow("deleteExtractedArchive")
+        << "deleteExtractedArchive" << qint64(0) << false << "0";
     QTest::newRow("openExtractedFolder") << "openExtractedFolder" << qint64(0) << false << "0";
     QTest::newRow("extractionDestination") << "extractionDestination" << qint64(1) << true << "1";
     QTest::newRow("createFolder") << "createFolder" << qint64(1) << true << "1";
@@ -42,9 +44,12 @@ void TestLaunch::registeredDefaultsAreTexts_data()
     QTest::newRow("autoSavePassword") << "autoSavePassword" << qint64(1) << true << "1";
     QTest::newRow("changeDateOfFiles") << "changeDateOfFiles" << qint64(0) << false << "0";
     QTest::newRow("modeOfCompression") << "modeOfCompression" << qint64(0) << false << "0";
-    QTest::newRow("countThreadOfCPUWhenCompressing") << "countThreadOfCPUWhenCompressing" << qint64(6) << true << "6";
-    QTest::newRow("extractionDestinationPath") << "extractionDestinationPath" << qint64(0) << false << "/home/u/Desktop";
-    QTest::newRow("actionWhenDoubleClick is not registered") << "actionWhenDoubleClick" << qint64(0) << false << "";
+    QTest::newRow("countThreadOfCPUWhenCompressing")
+        << "countThreadOfCPUWhenCompressing" << qint64(6) << true << "6";
+    QTest::newRow("extractionDestinationPath")
+        << "extractionDestinationPath" << qint64(0) << false << "/home/u/Desktop";
+    QTest::newRow("actionWhenDoubleClick is not registered")
+        << "actionWhenDoubleClick" << qint64(0) << false << "";
 }
 
 void TestLaunch::registeredDefaultsAreTexts()
@@ -54,7 +59,8 @@ void TestLaunch::registeredDefaultsAreTexts()
     QFETCH(bool, asBool);
     QFETCH(QString, text);
     Settings store(m_dir.filePath(QStringLiteral("defaults.conf")));
-    const QVariantMap defaults = Launch::registeredDefaults(QStringLiteral("/home/u/Desktop"), QStringLiteral("6"));
+    const QVariantMap defaults =
+        Launch::registeredDefaults(QStringLiteral("/home/u/Desktop"), QStringLiteral("6"));
     QCOMPARE(defaults.size(), 12);
     for (const QVariant &v : defaults)
         QCOMPARE(v.typeId(), int(QMetaType::QString));
@@ -69,13 +75,15 @@ void TestLaunch::threadCountComesFromNproc()
     Settings store(m_dir.filePath(QStringLiteral("threads.conf")));
     SharedSettings shared(m_dir.filePath(QStringLiteral("threads-shared.conf")));
     Launch::prepare(store, shared);
-    const QVariant registered = store.registeredDefaults().value(QStringLiteral("countThreadOfCPUWhenCompressing"));
+    const QVariant registered =
+        store.registeredDefaults().value(QStringLiteral("countThreadOfCPUWhenCompressing"));
     QCOMPARE(registered.typeId(), int(QMetaType::QString));
     QCOMPARE(registered.toString(), runShellCommand(QStringLiteral("nproc")));
     QVERIFY(store.integerForKey(QStringLiteral("countThreadOfCPUWhenCompressing")) >= 1);
     // A failed command registers the empty text, which reads as 0.
     const QVariantMap failed = Launch::registeredDefaults(QStringLiteral("/d"), QString());
-    QCOMPARE(failed.value(QStringLiteral("countThreadOfCPUWhenCompressing")), QVariant(QStringLiteral("")));
+    QCOMPARE(failed.value(QStringLiteral("countThreadOfCPUWhenCompressing")),
+             QVariant(QStringLiteral("")));
 }
 
 void TestLaunch::firstLaunchSeedsSixRules()
@@ -87,13 +95,16 @@ void TestLaunch::firstLaunchSeedsSixRules()
     SharedSettings reader(shared.fileName());
     const QVariantList records = reader.arrayForKey(SharedKeys::rulesOfFinderSync);
     const QStringList names{QStringLiteral("Decompress to the current folder"),
-                            QStringLiteral("Decompress to a separate folder"), QStringLiteral("Preview"),
-                            QStringLiteral("Fast archive to "), QStringLiteral("Compressed to "),
+                            QStringLiteral("Decompress to a separate folder"),
+                            QStringLiteral("Preview"),
+                            QStringLiteral("Fast archive to "),
+                            QStringLiteral("Compressed to "),
                             QStringLiteral("Custom Compression")};
     QCOMPARE(records.size(), 6);
     for (int i = 0; i < 6; ++i) {
         const QVariantMap record = records.at(i).toMap();
-        QCOMPARE(record.keys(), (QStringList{QStringLiteral("ActionName"), QStringLiteral("Enable"), QStringLiteral("MainMenu")}));
+        QCOMPARE(record.keys(), (QStringList{QStringLiteral("ActionName"), QStringLiteral("Enable"),
+                                             QStringLiteral("MainMenu")}));
         QCOMPARE(record.value(QStringLiteral("ActionName")).toString(), names.at(i));
         QCOMPARE(record.value(QStringLiteral("Enable")).toInt(), 1);
         QCOMPARE(record.value(QStringLiteral("MainMenu")).toInt(), 1);

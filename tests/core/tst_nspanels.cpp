@@ -17,7 +17,6 @@ private slots:
 private:
 };
 
-
 void TestNSPanels::blockRunsOnlyWhenConfirmed_data()
 {
     QTest::addColumn<bool>("confirm");
@@ -45,7 +44,8 @@ void TestNSPanels::blockRunsOnlyWhenConfirmed()
                                           chosen = urls;
                                       });
     QFileDialog *panel = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((panel = window.findChild<QFileDialog *>()) && panel->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((panel = window.findChild<QFileDialog *>()) && panel->isVisible(),
+                             5000);
     // A sheet: modal to its window only, for folders, with the prompt "OK".
     QCOMPARE(panel->windowModality(), Qt::WindowModal);
     QCOMPARE(panel->fileMode(), QFileDialog::Directory);

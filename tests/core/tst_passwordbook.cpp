@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // Stands in for the keyring: holds items in memory, or fails every call.
 class MemoryStore : public CredentialStore
@@ -67,9 +68,12 @@ void TestPasswordBook::addPassword_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("writes");
     QTest::newRow("into empty book") << QStringList{} << "a" << QStringList{"a"} << 1;
-    QTest::newRow("appended at the end") << QStringList{"b", "a"} << "c" << QStringList{"b", "a", "c"} << 1;
-    QTest::newRow("already there: nothing changes") << QStringList{"a", "b"} << "a" << QStringList{"a", "b"} << 0;
-    QTest::newRow("comparison is exact") << QStringList{"Pass"} << "pass" << QStringList{"Pass", "pass"} << 1;
+    QTest::newRow("appended at the end")
+        << QStringList{"b", "a"} << "c" << QStringList{"b", "a", "c"} << 1;
+    QTest::newRow("already there: nothing changes")
+        << QStringList{"a", "b"} << "a" << QStringList{"a", "b"} << 0;
+    QTest::newRow("comparison is exact")
+        << QStringList{"Pass"} << "pass" << QStringList{"Pass", "pass"} << 1;
     QTest::newRow("blank differs") << QStringList{"pw"} << "pw " << QStringList{"pw", "pw "} << 1;
 }
 
@@ -120,8 +124,10 @@ void TestPasswordBook::takeOverSettingsValue_data()
     QTest::addColumn<QVariant>("settingsValue"); // invalid: no key
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("no key: nothing happens") << QStringList{"x"} << QVariant() << QStringList{"x"};
-    QTest::newRow("into empty book, in order") << QStringList{} << QVariant(QStringList{"b", "a"}) << QStringList{"b", "a"};
-    QTest::newRow("missing ones appended") << QStringList{"a"} << QVariant(QStringList{"c", "a", "b"}) << QStringList{"a", "c", "b"};
+    QTest::newRow("into empty book, in order")
+        << QStringList{} << QVariant(QStringList{"b", "a"}) << QStringList{"b", "a"};
+    QTest::newRow("missing ones appended")
+        << QStringList{"a"} << QVariant(QStringList{"c", "a", "b"}) << QStringList{"a", "c", "b"};
     QTest::newRow("empty array") << QStringList{"a"} << QVariant(QStringList{}) << QStringList{"a"};
 }
 
@@ -161,25 +167,30 @@ void TestPasswordBook::failingKeyringKeepsSettingsValue()
     QString error;
     QVERIFY(!passwords.takeOverSettingsValue(settings, &error));
     QCOMPARE(error, QStringLiteral("keyring locked"));
-    QCOMPARE(settings.stringArrayForKey(QStringLiteral("passwordBook")), QStringList{QStringLiteral("only copy")});
+    QCOMPARE(settings.stringArrayForKey(QStringLiteral("passwordBook")),
+             QStringList{QStringLiteral("only copy")});
     QVERIFY(!passwords.addPassword(QStringLiteral("x"), &error));
 }
 
 void TestPasswordBook::realKeyring()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
+    if (!bus.isConnected() ||
+        !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
         QSKIP("No Secret Service in this session; run through scripts/test");
-    CredentialStore store(QStringLiteral("org.vexna.Vexna.book-test-%1").arg(QCoreApplication::applicationPid()));
+    CredentialStore store(
+        QStringLiteral("org.vexna.Vexna.book-test-%1").arg(QCoreApplication::applicationPid()));
     PasswordBook passwords(store);
     Settings settings(m_dir.filePath(QStringLiteral("real.conf")));
-    settings.setValue(QStringLiteral("passwordBook"), QStringList{QStringLiteral("old1"), QStringLiteral("old2")});
+    settings.setValue(QStringLiteral("passwordBook"),
+                      QStringList{QStringLiteral("old1"), QStringLiteral("old2")});
     QVERIFY(passwords.addPassword(QStringLiteral("typed")));
     QVERIFY(passwords.takeOverSettingsValue(settings));
     QVERIFY(passwords.addPassword(QStringLiteral("old1")));
     QStringList out;
     QVERIFY(PasswordBook(store).entries(out));
-    QCOMPARE(out, (QStringList{QStringLiteral("typed"), QStringLiteral("old1"), QStringLiteral("old2")}));
+    QCOMPARE(out, (QStringList{QStringLiteral("typed"), QStringLiteral("old1"),
+                               QStringLiteral("old2")}));
     store.remove(CredentialStore::passwordBookItemName());
 }
 

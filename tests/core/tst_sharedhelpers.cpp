@@ -65,15 +65,24 @@ void TestSharedHelpers::uniqueFilePath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("free path is kept") << QStringList{} << "Report.zip" << "Report.zip";
-    QTest::newRow("taken file") << QStringList{"Report.zip"} << "Report.zip" << "Report 2.zip";
-    QTest::newRow("first two taken") << QStringList{"Report.zip", "Report 2.zip"} << "Report.zip" << "Report 3.zip";
-    QTest::newRow("gap is reused") << QStringList{"Report.zip", "Report 3.zip"} << "Report.zip" << "Report 2.zip";
-    QTest::newRow("folder has no trailing dot") << QStringList{"Folder/"} << "Folder" << "Folder 2";
-    QTest::newRow("only last extension") << QStringList{"a.tar.gz"} << "a.tar.gz" << "a.tar 2.gz";
-    QTest::newRow("hidden name is no extension") << QStringList{".hidden"} << ".hidden" << ".hidden 2";
-    QTest::newRow("blank in name") << QStringList{"my file.7z"} << "my file.7z" << "my file 2.7z";
-    QTest::newRow("non-ascii") << QStringList{"архив.zip"} << "архив.zip" << "архив 2.zip";
+    QTest::newRow("free path is kept") << QStringList{} << "Report.zip"
+                                       << "Report.zip";
+    QTest::newRow("taken file") << QStringList{"Report.zip"} << "Report.zip"
+                                << "Report 2.zip";
+    QTest::newRow("first two taken") << QStringList{"Report.zip", "Report 2.zip"} << "Report.zip"
+                                     << "Report 3.zip";
+    QTest::newRow("gap is reused") << QStringList{"Report.zip", "Report 3.zip"} << "Report.zip"
+                                   << "Report 2.zip";
+    QTest::newRow("folder has no trailing dot") << QStringList{"Folder/"} << "Folder"
+                                                << "Folder 2";
+    QTest::newRow("only last extension") << QStringList{"a.tar.gz"} << "a.tar.gz"
+                                         << "a.tar 2.gz";
+    QTest::newRow("hidden name is no extension") << QStringList{".hidden"} << ".hidden"
+                                                 << ".hidden 2";
+    QTest::newRow("blank in name") << QStringList{"my file.7z"} << "my file.7z"
+                                   << "my file 2.7z";
+    QTest::newRow("non-ascii") << QStringList{"архив.zip"} << "архив.zip"
+                               << "архив 2.zip";
 }
 
 void TestSharedHelpers::uniqueFilePath()
@@ -115,11 +124,16 @@ void TestSharedHelpers::sizeDisplayDictionary_data()
     QTest::addColumn<float>("megabytes");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("unit");
-    QTest::newRow("1000 stays MB") << 1000.0f << "1000.0" << "MB";
-    QTest::newRow("small") << 0.25f << "0.2" << "MB";
-    QTest::newRow("1500 is GB") << 1500.0f << "1.50" << "GB";
-    QTest::newRow("1000000 is GB") << 1000000.0f << "1000.00" << "GB";
-    QTest::newRow("2500000 is TB") << 2500000.0f << "2.50" << "TB";
+    QTest::newRow("1000 stays MB") << 1000.0f << "1000.0"
+                                   << "MB";
+    QTest::newRow("small") << 0.25f << "0.2"
+                           << "MB";
+    QTest::newRow("1500 is GB") << 1500.0f << "1.50"
+                                << "GB";
+    QTest::newRow("1000000 is GB") << 1000000.0f << "1000.00"
+                                   << "GB";
+    QTest::newRow("2500000 is TB") << 2500000.0f << "2.50"
+                                   << "TB";
 }
 
 void TestSharedHelpers::sizeDisplayDictionary()
@@ -182,13 +196,20 @@ void TestSharedHelpers::runShellCommand_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("isNull");
-    QTest::newRow("trimmed") << "printf '  8\\n\\n'" << "8" << false;
-    QTest::newRow("inner lines kept") << "printf 'a\\nb\\n'" << "a\nb" << false;
-    QTest::newRow("prints nothing") << "true" << "" << false;
-    QTest::newRow("stderr not captured") << "echo out; echo err >&2" << "out" << false;
-    QTest::newRow("exit status ignored") << "echo 5; exit 3" << "5" << false;
-    QTest::newRow("utf-8") << "printf '\\303\\244'" << "ä" << false;
-    QTest::newRow("invalid utf-8 gives no text") << "printf '\\377\\376'" << "" << true;
+    QTest::newRow("trimmed") << "printf '  8\\n\\n'"
+                             << "8" << false;
+    QTest::newRow("inner lines kept") << "printf 'a\\nb\\n'"
+                                      << "a\nb" << false;
+    QTest::newRow("prints nothing") << "true"
+                                    << "" << false;
+    QTest::newRow("stderr not captured") << "echo out; echo err >&2"
+                                         << "out" << false;
+    QTest::newRow("exit status ignored") << "echo 5; exit 3"
+                                         << "5" << false;
+    QTest::newRow("utf-8") << "printf '\\303\\244'"
+                           << "ä" << false;
+    QTest::newRow("invalid utf-8 gives no text") << "printf '\\377\\376'"
+                                                 << "" << true;
 }
 
 void TestSharedHelpers::runShellCommand()
@@ -274,10 +295,14 @@ void TestSharedHelpers::iconForFolder_data()
     QTest::addColumn<QString>("iconName");
     const QString home = QDir::homePath();
     QTest::newRow("home") << home << "user-home";
-    QTest::newRow("home with trailing slash does not match") << home + "/" << "";
-    QTest::newRow("desktop") << QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) << "user-desktop";
-    QTest::newRow("downloads") << QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) << "folder-download";
-    QTest::newRow("other folder") << "/usr/share" << "";
+    QTest::newRow("home with trailing slash does not match") << home + "/"
+                                                             << "";
+    QTest::newRow("desktop") << QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                             << "user-desktop";
+    QTest::newRow("downloads") << QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+                               << "folder-download";
+    QTest::newRow("other folder") << "/usr/share"
+                                  << "";
 }
 
 void TestSharedHelpers::iconForFolder()
@@ -313,11 +338,16 @@ void TestSharedHelpers::iconForApplicationNamed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("iconName");
-    QTest::newRow("desktop file id is a prefix") << "Archiver.app" << "user-desktop";
-    QTest::newRow("first in listing order wins") << "ArchiverPro.app" << "user-desktop";
-    QTest::newRow("display name is a prefix") << "Image Viewer.app" << "folder-download";
-    QTest::newRow("no match gives own icon") << "Unknown.app" << "user-home";
-    QTest::newRow("icon missing gives own icon") << "NoIcon.app" << "user-home";
+    QTest::newRow("desktop file id is a prefix") << "Archiver.app"
+                                                 << "user-desktop";
+    QTest::newRow("first in listing order wins") << "ArchiverPro.app"
+                                                 << "user-desktop";
+    QTest::newRow("display name is a prefix") << "Image Viewer.app"
+                                              << "folder-download";
+    QTest::newRow("no match gives own icon") << "Unknown.app"
+                                             << "user-home";
+    QTest::newRow("icon missing gives own icon") << "NoIcon.app"
+                                                 << "user-home";
 }
 
 void TestSharedHelpers::iconForApplicationNamed()
@@ -334,7 +364,8 @@ void TestSharedHelpers::iconForApplicationNamed()
     };
     desktopFile(QStringLiteral("Archiver.desktop"), "Name=Archiver\nIcon=user-desktop\n");
     desktopFile(QStringLiteral("ArchiverPro.desktop"), "Name=Archiver Pro\nIcon=folder-download\n");
-    desktopFile(QStringLiteral("org.example.viewer.desktop"), "Name=Image Viewer\nIcon=folder-download\n");
+    desktopFile(QStringLiteral("org.example.viewer.desktop"),
+                "Name=Image Viewer\nIcon=folder-download\n");
     desktopFile(QStringLiteral("NoIcon.desktop"), "Name=NoIcon\nIcon=no-such-icon-anywhere\n");
     const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
     const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
@@ -401,13 +432,19 @@ void TestSharedHelpers::archivePasswordMemory_data()
 
     const QString b = QStringLiteral("/tmp/ABCDEF/");
     QTest::newRow("same path") << "/a/x.zip" << b << "/a/x.zip" << b << "pw";
-    QTest::newRow("edit copy stands for archive") << "/a/x.zip_VexnaTempCompressFile" << b << "/a/x.zip" << b << "pw";
-    QTest::newRow("copy inside folder, found outside") << b + "x.zip_VexnaTempCompressFile" << b << "/tmp/x.zip" << b << "pw";
-    QTest::newRow("copy inside folder, found inside") << b + "x.zip_VexnaTempCompressFile" << b << b + "x.zip" << b << "pw";
+    QTest::newRow("edit copy stands for archive")
+        << "/a/x.zip_VexnaTempCompressFile" << b << "/a/x.zip" << b << "pw";
+    QTest::newRow("copy inside folder, found outside")
+        << b + "x.zip_VexnaTempCompressFile" << b << "/tmp/x.zip" << b << "pw";
+    QTest::newRow("copy inside folder, found inside")
+        << b + "x.zip_VexnaTempCompressFile" << b << b + "x.zip" << b << "pw";
     QTest::newRow("nested path inside folder") << b + "d/in.7z" << b << "/tmp/d/in.7z" << b << "pw";
-    QTest::newRow("other folder's map") << "/a/x.zip" << b << "/a/x.zip" << "/tmp/OTHER/" << "";
+    QTest::newRow("other folder's map") << "/a/x.zip" << b << "/a/x.zip"
+                                        << "/tmp/OTHER/"
+                                        << "";
     QTest::newRow("other archive") << "/a/x.zip" << b << "/a/y.zip" << b << "";
-    QTest::newRow("suffix only at the end") << "/a/x_VexnaTempCompressFile.zip" << b << "/a/x.zip" << b << "";
+    QTest::newRow("suffix only at the end")
+        << "/a/x_VexnaTempCompressFile.zip" << b << "/a/x.zip" << b << "";
 }
 
 void TestSharedHelpers::archivePasswordMemory()
@@ -430,7 +467,8 @@ void TestSharedHelpers::authorizationMessage()
     QVERIFY(::authorizationMessage().startsWith(QLatin1String("\n1. %@ does not have permission")));
     QVERIFY(::authorizationMessage().contains(QLatin1String("\"Authorization\"")));
     QVERIFY(::authorizationMessage().endsWith(QLatin1String("future.\n")));
-    QVERIFY(authorizationMessageFor(QStringLiteral("Vexna")).contains(QLatin1String("1. Vexna does not")));
+    QVERIFY(authorizationMessageFor(QStringLiteral("Vexna"))
+                .contains(QLatin1String("1. Vexna does not")));
 }
 
 QTEST_MAIN(TestSharedHelpers)

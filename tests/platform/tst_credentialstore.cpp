@@ -34,7 +34,8 @@ private:
 void TestCredentialStore::initTestCase()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
+    if (!bus.isConnected() ||
+        !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
         return; // the keyring tests skip themselves
     m_store = std::make_unique<CredentialStore>(
         QStringLiteral("org.vexna.Vexna.test-%1").arg(QCoreApplication::applicationPid()));
@@ -90,9 +91,12 @@ void TestCredentialStore::passwordBookKeepsOrder_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("empty") << QStringList{};
-    QTest::newRow("order kept") << QStringList{QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("mu")};
-    QTest::newRow("empty entries kept") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b"), QString()};
-    QTest::newRow("separators inside") << QStringList{QStringLiteral("a,b"), QStringLiteral("[\"x\"]"), QStringLiteral("c\nd")};
+    QTest::newRow("order kept") << QStringList{QStringLiteral("zeta"), QStringLiteral("alpha"),
+                                               QStringLiteral("mu")};
+    QTest::newRow("empty entries kept")
+        << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b"), QString()};
+    QTest::newRow("separators inside")
+        << QStringList{QStringLiteral("a,b"), QStringLiteral("[\"x\"]"), QStringLiteral("c\nd")};
 }
 
 void TestCredentialStore::passwordBookKeepsOrder()
@@ -111,7 +115,8 @@ void TestCredentialStore::damagedBookIsAnErrorNotAnEmptyBook()
 {
     if (!m_store)
         QSKIP("No Secret Service in this session; run through scripts/test");
-    QVERIFY(m_store->write(CredentialStore::passwordBookItemName(), QStringLiteral("not json")).ok());
+    QVERIFY(
+        m_store->write(CredentialStore::passwordBookItemName(), QStringLiteral("not json")).ok());
     QStringList back;
     const CredentialStore::Reply reply = m_store->readPasswordBook(back);
     QCOMPARE(reply.status, CredentialStore::Status::Failed);
@@ -135,13 +140,19 @@ void TestCredentialStore::absentKeyringIsAnErrorNotAFile()
     if (busAddress == QLatin1String("private")) {
         QFile config(home.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                                    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                                    "<allow own=\"*\"/>"
-                                    "</policy></busconfig>").arg(home.path()).toUtf8());
+        config.write(
+            QStringLiteral(
+                "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                "<policy context=\"default\"><allow send_destination=\"*\"/><allow "
+                "receive_sender=\"*\"/>"
+                "<allow own=\"*\"/>"
+                "</policy></busconfig>")
+                .arg(home.path())
+                .toUtf8());
         config.close();
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
         if (!bus.waitForStarted(5000))
             QSKIP("dbus-daemon is not installed");
         QVERIFY(bus.waitForReadyRead(5000));
@@ -159,7 +170,8 @@ void TestCredentialStore::absentKeyringIsAnErrorNotAFile()
     QVERIFY(probe.waitForFinished(60000));
     bus.kill();
     bus.waitForFinished(5000);
-    const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
     qInfo() << "probe:" << lines;
     QCOMPARE(lines.value(0), QStringLiteral("write failed"));
     QVERIFY2(!lines.value(1).isEmpty(), "the error carries the keyring's message");
@@ -178,8 +190,10 @@ static int keyringProbe()
 {
     CredentialStore store(QStringLiteral("org.vexna.Vexna.probe"));
     QTextStream out(stdout);
-    const CredentialStore::Reply written = store.write(QStringLiteral("item"), QStringLiteral("probe-secret"));
-    out << (written.ok() ? "write ok" : "write failed") << '\n' << written.error.simplified() << '\n';
+    const CredentialStore::Reply written =
+        store.write(QStringLiteral("item"), QStringLiteral("probe-secret"));
+    out << (written.ok() ? "write ok" : "write failed") << '\n'
+        << written.error.simplified() << '\n';
     const CredentialStore::Reply read = store.read(QStringLiteral("item"));
     out << (read.ok() ? "read ok" : "read failed") << '\n';
     return 0;

@@ -46,16 +46,23 @@ void TestSettings::readingRules_data()
     for (bool shared : {false, true}) {
         const QByteArray domain = shared ? "shared: " : "standard: ";
         auto row = [&](const char *name) -> QTestData & { return QTest::newRow(domain + name); };
-        row("registered text 80") << shared << true << QVariant(QStringLiteral("80")) << qint64(80) << true << "80";
-        row("registered text 1") << shared << true << QVariant(QStringLiteral("1")) << qint64(1) << true << "1";
-        row("registered text 0") << shared << true << QVariant(QStringLiteral("0")) << qint64(0) << false << "0";
-        row("registered empty text") << shared << true << QVariant(QStringLiteral("")) << qint64(0) << false << "";
-        row("stored text 2") << shared << false << QVariant(QStringLiteral("2")) << qint64(2) << true << "2";
-        row("stored text with blanks") << shared << false << QVariant(QStringLiteral(" 12 ")) << qint64(12) << true << " 12 ";
+        row("registered text 80") << shared << true << QVariant(QStringLiteral("80")) << qint64(80)
+                                  << true << "80";
+        row("registered text 1") << shared << true << QVariant(QStringLiteral("1")) << qint64(1)
+                                 << true << "1";
+        row("registered text 0") << shared << true << QVariant(QStringLiteral("0")) << qint64(0)
+                                 << false << "0";
+        row("registered empty text")
+            << shared << true << QVariant(QStringLiteral("")) << qint64(0) << false << "";
+        row("stored text 2") << shared << false << QVariant(QStringLiteral("2")) << qint64(2)
+                             << true << "2";
+        row("stored text with blanks")
+            << shared << false << QVariant(QStringLiteral(" 12 ")) << qint64(12) << true << " 12 ";
         row("stored number") << shared << false << QVariant(3) << qint64(3) << true << "3";
         row("stored true") << shared << false << QVariant(true) << qint64(1) << true << "true";
         row("stored false") << shared << false << QVariant(false) << qint64(0) << false << "false";
-        row("stored word") << shared << false << QVariant(QStringLiteral("abc")) << qint64(0) << false << "abc";
+        row("stored word") << shared << false << QVariant(QStringLiteral("abc")) << qint64(0)
+                           << false << "abc";
         row("missing") << shared << false << QVariant() << qint64(0) << false << "";
     }
 }
@@ -69,7 +76,9 @@ void TestSettings::readingRules()
     QFETCH(bool, asBool);
     QFETCH(QString, asString);
 
-    const QString file = QStringLiteral("%1.conf").arg(QTest::currentDataTag()).replace(QLatin1Char(':'), QLatin1Char('_'));
+    const QString file = QStringLiteral("%1.conf")
+                             .arg(QTest::currentDataTag())
+                             .replace(QLatin1Char(':'), QLatin1Char('_'));
     {
         auto store = open(shared, file);
         if (value.isValid() && !registered)
@@ -153,7 +162,8 @@ void TestSettings::listsKeepTheirShapeInTheFile_data()
 void TestSettings::listsKeepTheirShapeInTheFile()
 {
     QFETCH(QStringList, list);
-    const QString written = m_dir.filePath(QStringLiteral("lists-%1.conf").arg(list.size()) + QTest::currentDataTag());
+    const QString written =
+        m_dir.filePath(QStringLiteral("lists-%1.conf").arg(list.size()) + QTest::currentDataTag());
     {
         Settings store(written);
         store.setValue(QStringLiteral("orphanedTempDirectories"), list);
@@ -168,7 +178,8 @@ void TestSettings::listsKeepTheirShapeInTheFile()
     QCOMPARE(other.stringArrayForKey(QStringLiteral("orphanedTempDirectories")), list);
     if (!list.isEmpty())
         QVERIFY(other.value(QStringLiteral("orphanedTempDirectories")).canConvert<QVariantList>() &&
-                other.value(QStringLiteral("orphanedTempDirectories")).typeId() != QMetaType::QString);
+                other.value(QStringLiteral("orphanedTempDirectories")).typeId() !=
+                    QMetaType::QString);
     QCOMPARE(other.stringForKey(QStringLiteral("text")), QStringLiteral("/just/a/path"));
 }
 

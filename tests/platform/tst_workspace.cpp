@@ -35,7 +35,8 @@ void TestWorkspace::moveToTrashCreatesDataHomeFirst()
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     const QStringList cwdBefore = QDir::current().entryList(QDir::AllEntries | QDir::Hidden);
 
-    const QString item = dir.filePath(folder ? QStringLiteral("a folder") : QStringLiteral("a file.txt"));
+    const QString item =
+        dir.filePath(folder ? QStringLiteral("a folder") : QStringLiteral("a file.txt"));
     if (folder) {
         QVERIFY(QDir().mkpath(item + QStringLiteral("/inner")));
         QFile f(item + QStringLiteral("/inner/x.txt"));
@@ -52,9 +53,11 @@ void TestWorkspace::moveToTrashCreatesDataHomeFirst()
 
     QVERIFY2(moved, qPrintable(error));
     QVERIFY(!Workspace::itemExists(item));
-    const QStringList trashed = QDir(dataHome + QStringLiteral("/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList trashed = QDir(dataHome + QStringLiteral("/Trash/files"))
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(trashed.size(), 1);
-    QVERIFY(QFile::exists(dataHome + QStringLiteral("/Trash/info/") + trashed.first() + QStringLiteral(".trashinfo")));
+    QVERIFY(QFile::exists(dataHome + QStringLiteral("/Trash/info/") + trashed.first() +
+                          QStringLiteral(".trashinfo")));
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::Hidden), cwdBefore);
 }
 
@@ -72,23 +75,40 @@ void TestWorkspace::fileConformsToType_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("conforms");
 
-    QTest::newRow("png image") << "/x/a.png" << "public.image" << true;
-    QTest::newRow("JPG upper case") << "/x/A.JPG" << "public.image" << true;
-    QTest::newRow("svg image") << "/x/a.svg" << "public.image" << true;
-    QTest::newRow("zip is no image") << "/x/a.zip" << "public.image" << false;
-    QTest::newRow("txt text") << "/x/a.txt" << "public.text" << true;
-    QTest::newRow("c source is text") << "/x/a.c" << "public.text" << true;
-    QTest::newRow("mp4 movie") << "/x/a.mp4" << "public.movie" << true;
-    QTest::newRow("mkv video") << "/x/a.mkv" << "public.video" << true;
-    QTest::newRow("zip archive") << "/x/a.zip" << "public.archive" << true;
-    QTest::newRow("7z archive") << "/x/a.7z" << "public.archive" << true;
-    QTest::newRow("tar.gz archive") << "/x/a.tar.gz" << "public.archive" << true;
-    QTest::newRow("zip zip-archive") << "/x/a.zip" << "public.zip-archive" << true;
-    QTest::newRow("7z not zip-archive") << "/x/a.7z" << "public.zip-archive" << false;
-    QTest::newRow("no extension") << "/x/README" << "public.text" << false;
-    QTest::newRow("unknown extension") << "/x/a.qqqzzz" << "public.image" << false;
-    QTest::newRow("unknown identifier") << "/x/a.png" << "com.example.nothing" << false;
-    QTest::newRow("dot folder name") << "/x.png/a" << "public.image" << false;
+    QTest::newRow("png image") << "/x/a.png"
+                               << "public.image" << true;
+    QTest::newRow("JPG upper case") << "/x/A.JPG"
+                                    << "public.image" << true;
+    QTest::newRow("svg image") << "/x/a.svg"
+                               << "public.image" << true;
+    QTest::newRow("zip is no image") << "/x/a.zip"
+                                     << "public.image" << false;
+    QTest::newRow("txt text") << "/x/a.txt"
+                              << "public.text" << true;
+    QTest::newRow("c source is text") << "/x/a.c"
+                                      << "public.text" << true;
+    QTest::newRow("mp4 movie") << "/x/a.mp4"
+                               << "public.movie" << true;
+    QTest::newRow("mkv video") << "/x/a.mkv"
+                               << "public.video" << true;
+    QTest::newRow("zip archive") << "/x/a.zip"
+                                 << "public.archive" << true;
+    QTest::newRow("7z archive") << "/x/a.7z"
+                                << "public.archive" << true;
+    QTest::newRow("tar.gz archive") << "/x/a.tar.gz"
+                                    << "public.archive" << true;
+    QTest::newRow("zip zip-archive") << "/x/a.zip"
+                                     << "public.zip-archive" << true;
+    QTest::newRow("7z not zip-archive") << "/x/a.7z"
+                                        << "public.zip-archive" << false;
+    QTest::newRow("no extension") << "/x/README"
+                                  << "public.text" << false;
+    QTest::newRow("unknown extension") << "/x/a.qqqzzz"
+                                       << "public.image" << false;
+    QTest::newRow("unknown identifier") << "/x/a.png"
+                                        << "com.example.nothing" << false;
+    QTest::newRow("dot folder name") << "/x.png/a"
+                                     << "public.image" << false;
 }
 
 void TestWorkspace::fileConformsToType()
