@@ -190,12 +190,13 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
             backend->m_format = format;
             backend->m_formatName = formatNameOf(a, backend->m_raw);
             backend->m_streamed = filtered || backend->m_raw;
-            bool encrypted = archive_entry_is_encrypted(header);
+            bool encrypted = r != ARCHIVE_EOF && archive_entry_is_encrypted(header);
             if (format == ARCHIVE_FORMAT_7ZIP) {
                 // The headers are in memory already; look at all of them.
                 struct archive_entry *next = nullptr;
                 int rr = ARCHIVE_OK;
-                while (!encrypted && (rr = archive_read_next_header(a, &next)) >= ARCHIVE_WARN)
+                while (!encrypted && ((rr = archive_read_next_header(a, &next)) == ARCHIVE_OK ||
+                                      rr == ARCHIVE_WARN))
                     encrypted = archive_entry_is_encrypted(next);
                 // A header libarchive cannot read (a link whose target is in
                 // encrypted data, say) is the 7-Zip program's to read too.
@@ -330,7 +331,7 @@ int LibarchiveBackend::ensureGuess()
     QList<QByteArray> samples;
     QSet<QByteArray> seen;
     struct archive_entry *header = nullptr;
-    while (archive_read_next_header(a, &header) >= ARCHIVE_WARN) {
+    for (int r; (r = archive_read_next_header(a, &header)) == ARCHIVE_OK || r == ARCHIVE_WARN;) {
         const char *p = archive_entry_pathname(header);
         if (!p)
             continue;

@@ -32,6 +32,8 @@ private slots:
     void stopInTheMiddle();
     void progressIsFrequent();
     void extractsOnAWorkerThread();
+    void emptyArchives_data();
+    void emptyArchives();
     void unreadableFiles_data();
     void unreadableFiles();
 };
@@ -334,6 +336,37 @@ void tst_ArchiveFormats::extractsOnAWorkerThread()
     QCOMPARE(parsed, 0);
     QCOMPARE(unarchived, 0);
     QCOMPARE(snapshot(temp.filePath(QStringLiteral("out/a"))).keys(), snapshot(source).keys());
+}
+
+void tst_ArchiveFormats::emptyArchives_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("zip") << "zip"
+                         << "";
+    QTest::newRow("tar.gz") << "pax"
+                            << "gzip";
+}
+
+void tst_ArchiveFormats::emptyArchives()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, filter);
+    QTemporaryDir temp;
+    QDir().mkpath(temp.filePath(QStringLiteral("empty")));
+    const QString archive = temp.filePath(QStringLiteral("e.") + format);
+    QVERIFY(libarchiveWrite(archive, temp.filePath(QStringLiteral("empty")), format, filter));
+    RecordingDelegate delegate;
+    auto reader = ArchiveReader::open(archive, &delegate, sevenZip());
+    QVERIFY(reader);
+    QCOMPARE(reader->parse(), 0);
+    QCOMPARE(reader->numberOfEntries(), 0);
+    auto extractor = SimpleArchiveExtractor::create(archive, sevenZip());
+    QVERIFY(extractor);
+    extractor->setDestination(temp.filePath(QStringLiteral("out")));
+    QCOMPARE(extractor->unarchive(), 0);
+    QVERIFY(!extractor->isSingleItem());
+    QVERIFY(delegate.results.isEmpty());
 }
 
 void tst_ArchiveFormats::unreadableFiles_data()
