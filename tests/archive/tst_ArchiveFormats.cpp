@@ -71,6 +71,8 @@ QString tst_ArchiveFormats::makeArchive(const QString &kind, const QString &sour
               {QStringLiteral("-t7z"), QStringLiteral("-mx0"), QStringLiteral("-v100k")});
         return folder + QStringLiteral("/a.7z.001");
     }
+    if (kind == QLatin1String("wim"))
+        return seven(QStringLiteral("a.wim"), {QStringLiteral("-twim")});
     if (kind == QLatin1String("tar.gz"))
         return lib(QStringLiteral("a.tar.gz"), QStringLiteral("pax"), QStringLiteral("gzip"));
     if (kind == QLatin1String("tar.xz"))
@@ -94,6 +96,7 @@ void tst_ArchiveFormats::listingAndExtraction_data()
     QTest::newRow("tar.xz") << "tar.xz" << 1 << false;
     QTest::newRow("tar.zst") << "tar.zst" << 1 << false;
     QTest::newRow("iso") << "iso" << 1 << false;
+    QTest::newRow("wim (only 7-Zip reads it)") << "wim" << 1 << true;
 }
 
 void tst_ArchiveFormats::listingAndExtraction()

@@ -170,6 +170,17 @@ void tst_NameEncodings::unicodeNamesAreText()
         QCOMPARE(reader->entry(0).name, name);
         QVERIFY(delegate.undecodable.isEmpty());
     }
+    // Legacy bytes in the header but the Unicode path extra field beside them.
+    RecordingDelegate delegate;
+    auto reader = ArchiveReader::open(fixture(QStringLiteral("names-unicode-extra.zip")), &delegate,
+                                      sevenZip());
+    QVERIFY(reader);
+    QStringList names;
+    for (const ArchiveEntry &e : reader->entries())
+        names.append(e.name);
+    names.sort();
+    QCOMPARE(names, expectedNames(QStringLiteral("gbk")));
+    QVERIFY(delegate.undecodable.isEmpty());
 }
 
 void tst_NameEncodings::undecodableName()
