@@ -47,8 +47,9 @@ void setDate(const QString &path, const QDateTime &date)
 }
 
 // Puts src at target: beside what is there when renaming on conflict, else
-// merged into an existing folder or replacing what is there. Links in the
-// destination are replaced, never followed. Returns the path used.
+// merged into an existing folder or replacing a file or link there (a folder
+// in the way is kept and src goes beside it). Links in the destination are
+// replaced, never followed. Returns the path used.
 QString place(const QString &src, const QString &target, bool renameOnConflict, QString *error)
 {
     if (!lexists(target))
@@ -66,6 +67,11 @@ QString place(const QString &src, const QString &target, bool renameOnConflict, 
                 return QString();
         ArchivePaths::remove(src);
         return target;
+    }
+    if (isRealDir(target)) {
+        // A folder is never thrown away to make room for a file.
+        const QString unique = ArchivePaths::uniquePath(target);
+        return ArchivePaths::move(src, unique, error) ? unique : QString();
     }
     if (!ArchivePaths::remove(target)) {
         if (error)

@@ -52,6 +52,7 @@ class tst_SimpleArchiveExtractor : public QObject
 private slots:
     void layout_data();
     void layout();
+    void replaceWithoutRename();
     void dates_data();
     void dates();
     void defaultEnclosingFolderName_data();
@@ -134,6 +135,30 @@ void tst_SimpleArchiveExtractor::layout()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("existing"));
     }
+}
+
+void tst_SimpleArchiveExtractor::replaceWithoutRename()
+{
+    QTemporaryDir temp;
+    const QString archive =
+        makeTar(temp.path(), QStringLiteral("r.tar.gz"),
+                {QStringLiteral("a.txt"), QStringLiteral("d/b.txt"), QStringLiteral("x.txt")});
+    const QString dest = temp.filePath(QStringLiteral("dest"));
+    writeFile(dest + QStringLiteral("/a.txt"), "existing");
+    writeFile(dest + QStringLiteral("/d/keep"), "existing");
+    writeFile(dest + QStringLiteral("/x.txt/keep"), "existing"); // a folder named like a file
+    auto extractor = SimpleArchiveExtractor::create(archive, sevenZip());
+    QVERIFY(extractor);
+    extractor->setDestination(dest);
+    extractor->setEnclosingFolderName(std::nullopt);
+    extractor->setRenamesOnConflict(false);
+    QCOMPARE(extractor->unarchive(), 0);
+    const QMap<QString, Item> after = snapshot(dest);
+    QCOMPARE(after[QStringLiteral("a.txt")].content, QByteArray("a.txt"));     // replaced
+    QCOMPARE(after[QStringLiteral("d/keep")].content, QByteArray("existing")); // merged
+    QCOMPARE(after[QStringLiteral("d/b.txt")].content, QByteArray("d/b.txt"));
+    QCOMPARE(after[QStringLiteral("x.txt/keep")].content, QByteArray("existing")); // kept
+    QCOMPARE(after[QStringLiteral("x.txt 2")].content, QByteArray("x.txt"));       // beside it
 }
 
 void tst_SimpleArchiveExtractor::dates_data()
