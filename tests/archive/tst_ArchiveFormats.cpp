@@ -32,6 +32,8 @@ private slots:
     void stopInTheMiddle();
     void progressIsFrequent();
     void extractsOnAWorkerThread();
+    void chosenEntries_data();
+    void chosenEntries();
     void emptyArchives_data();
     void emptyArchives();
     void unreadableFiles_data();
@@ -339,6 +341,49 @@ void tst_ArchiveFormats::extractsOnAWorkerThread()
     QCOMPARE(parsed, 0);
     QCOMPARE(unarchived, 0);
     QCOMPARE(snapshot(temp.filePath(QStringLiteral("out/a"))).keys(), snapshot(source).keys());
+}
+
+void tst_ArchiveFormats::chosenEntries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("zip") << "zip";
+    QTest::newRow("tar.xz") << "tar.xz";
+    QTest::newRow("7z encrypted (7-Zip program)") << "7z encrypted";
+}
+
+void tst_ArchiveFormats::chosenEntries()
+{
+    // One entry at a time into a folder, as the browser does, last first.
+    QFETCH(QString, kind);
+    QTemporaryDir temp;
+    const QString source = temp.filePath(QStringLiteral("source"));
+    makeSourceTree(source, 5000);
+    const QString archive = makeArchive(kind, source, temp.path(), QStringLiteral("secret"));
+    RecordingDelegate delegate;
+    delegate.passwords = {QStringLiteral("secret")};
+    auto reader = ArchiveReader::open(archive, &delegate, sevenZip());
+    QVERIFY(reader);
+    int deep = -1;
+    int readme = -1;
+    for (int i = 0; i < reader->numberOfEntries(); ++i) {
+        if (reader->entry(i).name == QLatin1String("docs/deep/er/b.txt"))
+            deep = i;
+        if (reader->entry(i).name == QLatin1String("readme.txt"))
+            readme = i;
+    }
+    QVERIFY(deep >= 0 && readme >= 0);
+    const QString out = temp.filePath(QStringLiteral("out"));
+    QCOMPARE(reader->extractEntry(deep, out), 0);
+    QCOMPARE(reader->extractEntry(readme, out), 0);
+    const QMap<QString, Item> got = snapshot(out);
+    QStringList files;
+    for (auto it = got.begin(); it != got.end(); ++it)
+        if (it->type == QLatin1String("file"))
+            files.append(it.key());
+    QCOMPARE(files,
+             (QStringList{QStringLiteral("docs/deep/er/b.txt"), QStringLiteral("readme.txt")}));
+    QCOMPARE(got[QStringLiteral("docs/deep/er/b.txt")].content, QByteArray("bravo\n"));
+    QCOMPARE(delegate.results.size(), 2);
 }
 
 void tst_ArchiveFormats::emptyArchives_data()
