@@ -33,6 +33,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 #include <random>
 
 namespace
@@ -88,14 +90,42 @@ int makeZip(const QString &path, int entries, int folders)
     return 0;
 }
 
-double settle(PreviewWindowController &controller)
+// CPU time of this process and of its finished children, in ms: the
+// figure that stays meaningful when other work shares the machine.
+double cpuMs()
+{
+    timespec own{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return own.tv_sec * 1e3 + own.tv_nsec / 1e6 + children.ru_utime.tv_sec * 1e3 +
+           children.ru_utime.tv_usec / 1e3 + children.ru_stime.tv_sec * 1e3 +
+           children.ru_stime.tv_usec / 1e3;
+}
+
+struct Clock
+{
+    QElapsedTimer wall;
+    double cpu = 0;
+    void restart()
+    {
+        wall.restart();
+        cpu = cpuMs();
+    }
+    QString text() const
+    {
+        return QStringLiteral("%1 ms wall, %2 ms CPU")
+            .arg(wall.nsecsElapsed() / 1e6, 0, 'f', 1)
+            .arg(cpuMs() - cpu, 0, 'f', 1);
+    }
+    double cpuElapsed() const { return cpuMs() - cpu; }
+};
+
+void settle(PreviewWindowController &controller)
 {
     // A tree is shown when the view has laid out and painted its rows.
-    QElapsedTimer timer;
-    timer.start();
     QCoreApplication::processEvents();
     controller.outlineView()->viewport()->grab();
-    return timer.nsecsElapsed() / 1e6;
 }
 bool run7zAdd(const QString &archive, const QString &folder, const QStringList &names)
 {
@@ -240,15 +270,16 @@ int main(int argc, char **argv)
     const QString archive = args.at(1);
     const QString program = Resources::sevenZipProgram();
 
-    QElapsedTimer timer;
-    timer.start();
+    Clock timer;
+    timer.wall.start();
+    timer.restart();
     QProcess list;
     list.start(program, {QStringLiteral("l"), archive, QStringLiteral("-p")});
     list.waitForFinished(-1);
     const qint64 listBytes = list.readAllStandardOutput().size();
-    const double baseline = timer.nsecsElapsed() / 1e6;
-    out << QStringLiteral("7zz l alone:            %1 ms (%2 bytes of output)\n")
-               .arg(baseline, 0, 'f', 1)
+    const double baselineCpu = timer.cpuElapsed();
+    out << QStringLiteral("7zz l alone:           %1 (%2 bytes of output)\n")
+               .arg(timer.text())
                .arg(listBytes);
 
     {
@@ -259,8 +290,8 @@ int main(int argc, char **argv)
         lister.setHiddenFileList(&hidden);
         timer.restart();
         const auto listing = lister.getAllInfoFromArchiveFile(archive, QStringLiteral("/"));
-        out << QStringLiteral("listing alone:          %1 ms (%2 records)\n")
-                   .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+        out << QStringLiteral("listing alone:         %1 (%2 records)\n")
+                   .arg(timer.text())
                    .arg(listing ? listing->size() : 0);
     }
 
@@ -284,16 +315,14 @@ int main(int argc, char **argv)
     while (!shown)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle(controller);
-    const double toShown = timer.nsecsElapsed() / 1e6;
     const BrowserState &state = controller.state();
-    out << QStringLiteral(
-               "tree shown:             %1 ms (%2x the list command; %3 entries, %4 rows)\n")
-               .arg(toShown, 0, 'f', 1)
-               .arg(toShown / baseline, 0, 'f', 2)
+    out << QStringLiteral("tree shown:            %1 (%2x the list command's CPU; %3 entries, %4 rows)\n")
+               .arg(timer.text())
+               .arg(timer.cpuElapsed() / baselineCpu, 0, 'f', 2)
                .arg(state.browserListing.size())
                .arg(controller.model()->rowCount());
 
-    // The deepest folder with the most direct children.
+    // The deepest folder.
     QString deep;
     int deepest = -1;
     for (auto it = state.browserListing.cbegin(); it != state.browserListing.cend(); ++it) {
@@ -313,12 +342,10 @@ int main(int argc, char **argv)
         for (QString path = deep; path.count(QLatin1Char('/')) >= 1;
              path.truncate(path.lastIndexOf(QLatin1Char('/'))))
             chain.prepend(path);
-        for (const QString &path : chain) {
-            const QModelIndex index = controller.model()->indexForPath(path);
-            view->expand(index);
-        }
-        const double expandTime = timer.nsecsElapsed() / 1e6 + settle(controller);
-        out << QStringLiteral("expand %1:  %2 ms\n").arg(deep).arg(expandTime, 0, 'f', 1);
+        for (const QString &path : chain)
+            view->expand(controller.model()->indexForPath(path));
+        settle(controller);
+        out << QStringLiteral("expand %1: %2\n").arg(deep, timer.text());
     }
 
     static const char *const columns[] = {"Name", "Size", "Date", "Type"};
@@ -326,32 +353,29 @@ int main(int argc, char **argv)
         for (int click = 0; click < 2; ++click) {
             timer.restart();
             controller.didClickTableColumn(column);
-            const double sortTime = timer.nsecsElapsed() / 1e6 + settle(controller);
-            out << QStringLiteral("sort by %1 %2:%3 %4 ms\n")
-                       .arg(QString::fromLatin1(columns[column]))
-                       .arg(state.ascending ? QStringLiteral("ascending ")
-                                            : QStringLiteral("descending"))
-                       .arg(QString(10 - int(qstrlen(columns[column])), QLatin1Char(' ')))
-                       .arg(sortTime, 0, 'f', 1);
+            settle(controller);
+            out << QStringLiteral("sort by %1 %2: %3\n")
+                       .arg(QString::fromLatin1(columns[column]).leftJustified(4))
+                       .arg(state.ascending ? QStringLiteral("ascending ") : QStringLiteral("descending"))
+                       .arg(timer.text());
         }
     }
     for (const char *filter : {"Image", "Documentation", "Video", "All"}) {
         timer.restart();
         const qsizetype matches = controller.filteredKeys(QString::fromLatin1(filter)).size();
-        out << QStringLiteral("  (matching alone: %1 ms, %2 keys)\n")
-                   .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
-                   .arg(matches);
+        const QString matching = timer.text();
         timer.restart();
         controller.didClickFilter(QString::fromLatin1(filter));
-        const double filterTime = timer.nsecsElapsed() / 1e6 + settle(controller);
-        out << QStringLiteral("filter %1:%2 %3 ms (%4 rows)\n")
-                   .arg(QString::fromLatin1(filter))
-                   .arg(QString(15 - int(qstrlen(filter)), QLatin1Char(' ')))
-                   .arg(filterTime, 0, 'f', 1)
-                   .arg(controller.model()->rowCount());
+        settle(controller);
+        out << QStringLiteral("filter %1: %2 (%3 rows; matching alone %4)\n")
+                   .arg(QString::fromLatin1(filter).leftJustified(13))
+                   .arg(timer.text())
+                   .arg(controller.model()->rowCount())
+                   .arg(matching);
+        Q_UNUSED(matches);
     }
     const qint64 memoryAfter = residentKiB();
-    out << QStringLiteral("memory added:           %1 MB\n")
+    out << QStringLiteral("memory added:          %1 MB\n")
                .arg((memoryAfter - memoryBefore) / 1024.0, 0, 'f', 1);
     return 0;
 }

@@ -35,6 +35,11 @@ FileSystemItem::FileSystemItem(BrowserState *state, const QString &path, FileSys
     : m_state(state), m_rootPath(path), m_relativePath(path), m_parent(parent), m_row(row)
 {
     m_fullPath = parent ? joinedPath(parent->fullPath(), path) : path;
+    const auto it = state->browserListing.constFind(m_fullPath);
+    if (it != state->browserListing.cend()) {
+        m_isDir = it->isDir;
+        m_expandable = it->isDir || it->isCanOpenCompressionPackage;
+    }
 }
 
 QString FileSystemItem::fullPath() const { return m_fullPath; }

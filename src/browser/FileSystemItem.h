@@ -38,6 +38,10 @@ public:
     const List *children();
     int numberOfChildren();
     FileSystemItem *childAtIndex(int index);
+    // The record was a folder or an archive that opens inline when the node
+    // was made (the tree is rebuilt whenever the listing is replaced).
+    bool isDir() const { return m_isDir; }
+    bool isExpandable() const { return m_expandable; }
     // Whether children were built and kept.
     bool hasBuiltChildren() const { return m_childrenBuilt; }
     // Drops the kept children, so that the next request finds them anew.
@@ -57,6 +61,8 @@ private:
     QString m_fullPath;
     FileSystemItem *m_parent;
     int m_row;
+    bool m_isDir = false;
+    bool m_expandable = false;
     List m_children;
     bool m_childrenBuilt = false;
 };

@@ -444,12 +444,10 @@ void PreviewWindowController::expandAfterRebuild(const QModelIndex &parent, int 
     for (int row = 0; row < rows; ++row) {
         const QModelIndex index = m_model->index(row, 0, parent);
         FileSystemItem *item = m_model->itemForIndex(index);
-        const QString path = item->fullPath();
-        bool open = m_expandedLookup.contains(path);
-        if (!open && level == 0) {
-            const auto it = m_state.browserListing.constFind(path);
-            open = it != m_state.browserListing.cend() && it->isDir;
-        }
+        // Plain files never open; they need no look-up at all.
+        if (!item->isExpandable())
+            continue;
+        bool open = (level == 0 && item->isDir()) || m_expandedLookup.contains(item->fullPath());
         // Rows below a collapsed node are not rows of the outline; a fresh
         // tree has nothing open but what is opened here.
         if (open) {
