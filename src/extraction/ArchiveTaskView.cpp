@@ -17,7 +17,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMetaObject>
+#include <QShortcut>
 #include <QThread>
 
 namespace
@@ -36,6 +38,25 @@ template <class UiClass> QWidget *loadState(std::unique_ptr<UiClass> &ui, QWidge
     view->setAutoFillBackground(false);
     view->hide();
     return view;
+}
+
+// Return answers with the state's default button and Escape with its stop
+// button, wherever the focus is inside the state view.
+void addKeys(QWidget *view, QPushButton *accept, QPushButton *reject)
+{
+    auto bind = [view](const QKeySequence &key, QPushButton *button) {
+        if (!button)
+            return;
+        auto *shortcut = new QShortcut(key, view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    };
+    bind(QKeySequence(Qt::Key_Return), accept);
+    bind(QKeySequence(Qt::Key_Enter), accept);
+    bind(QKeySequence(Qt::Key_Escape), reject);
 }
 
 } // namespace
@@ -84,6 +105,7 @@ void ArchiveTaskView::setupWaitView()
     if (!m_waitview) {
         m_waitview = loadState(m_wait, this);
         connect(m_wait->cancelButton, &QPushButton::clicked, this, &ArchiveTaskView::cancelWait);
+        addKeys(m_waitview, nullptr, m_wait->cancelButton);
     }
     updateWaitView();
     m_wait->waitFieldState->setText(tr("Waiting:"));
@@ -108,6 +130,7 @@ void ArchiveTaskView::setupProgressViewInPreparingMode()
         m_progressview = loadState(m_progress, this);
         connect(m_progress->cancelButton, &QPushButton::clicked, this,
                 &ArchiveTaskView::cancelExtraction);
+        addKeys(m_progressview, nullptr, m_progress->cancelButton);
     }
     m_progress->actionfield->setText(tr("Preparing to extract \"%1\"").arg(archiveFileName()));
     const QLabel *icon = m_progress->progressicon;
@@ -202,6 +225,7 @@ void ArchiveTaskView::setupNotWritableView()
                 &ArchiveTaskView::extractToDesktopAfterNotWritable);
         connect(m_notWritable->elsewhereButton, &QPushButton::clicked, this,
                 &ArchiveTaskView::extractElsewhereAfterNotWritable);
+        addKeys(m_notwritableview, m_notWritable->desktopButton, m_notWritable->stopButton);
     }
     setDisplayedView(m_notwritableview);
     m_notWritable->desktopButton->setFocus();
@@ -311,6 +335,7 @@ void ArchiveTaskView::setupErrorView(const QString &message)
         connect(m_error->stopButton, &QPushButton::clicked, this, &ArchiveTaskView::stopAfterError);
         connect(m_error->continueButton, &QPushButton::clicked, this,
                 &ArchiveTaskView::continueAfterError);
+        addKeys(m_errorview, m_error->continueButton, m_error->stopButton);
         m_error->erroricon->setPixmap(
             style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     }
@@ -328,6 +353,7 @@ void ArchiveTaskView::setupOpenErrorView(const QString &message)
         m_openerrorview = loadState(m_openError, this);
         connect(m_openError->okButton, &QPushButton::clicked, this,
                 &ArchiveTaskView::okAfterOpenError);
+        addKeys(m_openerrorview, m_openError->okButton, m_openError->okButton);
         m_openError->openerroricon->setPixmap(
             style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     }
@@ -346,6 +372,7 @@ void ArchiveTaskView::setupPasswordView()
                 &ArchiveTaskView::stopAfterPassword);
         connect(m_password->continueButton, &QPushButton::clicked, this,
                 &ArchiveTaskView::continueAfterPassword);
+        addKeys(m_passwordview, m_password->continueButton, m_password->stopButton);
         connect(m_password->passwordfield, &QLineEdit::returnPressed, this,
                 &ArchiveTaskView::continueAfterPassword);
     }
@@ -372,6 +399,7 @@ void ArchiveTaskView::setupEncodingViewForArchiveString(const UndecodableName &n
                 &ArchiveTaskView::stopAfterEncoding);
         connect(m_encoding->continueButton, &QPushButton::clicked, this,
                 &ArchiveTaskView::continueAfterEncoding);
+        addKeys(m_encodingview, m_encoding->continueButton, m_encoding->stopButton);
         connect(m_encoding->encodingpopup, &QComboBox::activated, this,
                 &ArchiveTaskView::selectEncoding);
         connect(m_encoding->encodingpopup, &QComboBox::currentIndexChanged, this,

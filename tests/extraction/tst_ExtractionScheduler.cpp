@@ -6,6 +6,7 @@
 #include "support/JobFixtures.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,51 @@ private slots:
         QCOMPARE(s->window()->size(), before); // a height of 0 changes nothing
         delete first;
         delete second;
+    }
+
+    void preferencesDestinationPopUp_data()
+    {
+        QTest::addColumn<int>("panelResult");
+        QTest::newRow("chosen") << 1;
+        QTest::newRow("cancelled") << 0;
+    }
+    void preferencesDestinationPopUp()
+    {
+        QFETCH(int, panelResult);
+        auto s = newScheduler();
+        m_settings->setValue("extractionDestinationPath", path("Old"));
+        m_settings->setValue("extractionDestination", 1);
+        QComboBox popup;
+        popup.addItem("Same folder", 1);
+        popup.addItem("Old", 2);
+        popup.insertSeparator(2);
+        popup.addItem("Select...", 1000);
+        QCheckBox single;
+        QWidget prefs;
+        s->setPreferencesControls(&prefs, &popup, 1, &single);
+
+        popup.setCurrentIndex(0);
+        s->changeDestination(); // other tags do nothing here
+        QVERIFY(m_panels.isEmpty());
+        popup.setCurrentIndex(3);
+        s->changeDestination();
+        QCOMPARE(m_panels.size(), 1);
+        QCOMPARE(m_panels[0].request.prompt, QStringLiteral("Select"));
+        QCOMPARE(m_panels[0].request.startPath, path("Old"));
+        QDir().mkpath(path("New place"));
+        m_panels[0].done(panelResult, panelResult ? path("New place") : QString());
+        QCOMPARE(popup.currentIndex(), 1);
+        QCOMPARE(m_settings->integerForKey("extractionDestination"), 2);
+        QCOMPARE(m_settings->stringForKey("extractionDestinationPath"),
+                 panelResult ? path("New place") : path("Old"));
+        QCOMPARE(popup.itemText(1), panelResult ? QString("New place") : QString("Old"));
+
+        m_settings->setValue("createFolder", 2);
+        s->changeCreateFolder();
+        QVERIFY(!single.isEnabled());
+        m_settings->setValue("createFolder", 1);
+        s->changeCreateFolder();
+        QVERIFY(single.isEnabled());
     }
 
     void servicesAndScripting()

@@ -319,6 +319,33 @@ private slots:
         QCOMPARE(row->displayedState(), QStringLiteral("DecompressProgressView"));
     }
 
+    void keyboardAnswers_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("Return continues") << int(Qt::Key_Return) << true;
+        QTest::newRow("Escape stops") << int(Qt::Key_Escape) << false;
+    }
+    void keyboardAnswers()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, result);
+        auto row = newRow();
+        row->setupWaitView();
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        row->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), row.get());
+        auto answer = onWorker([&] { return row->displayError("Broken entry", nullptr); });
+        QTRY_COMPARE(row->displayedState(), QStringLiteral("ErrorView"));
+        QTRY_VERIFY(row->stateView("ErrorView")->isVisible());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused && row->isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key(key));
+        QTRY_VERIFY(ready(answer));
+        QCOMPARE(answer.get(), result);
+    }
+
     void teardownWakesAWaitingThread()
     {
         auto row = newRow();
