@@ -48,23 +48,24 @@ QString FileSystemItem::displayName() const { return lastComponent(m_fullPath); 
 
 FileSystemItem::List FileSystemItem::rootItemWithArr(BrowserState *state, const QStringList &keys)
 {
-    QStringList folders;
-    QStringList files;
+    // Each node looks its record up once when made; the groups are split
+    // and ordered by the same rules reSort applies to texts.
+    List groups[2];
+    QStringList texts[2];
     for (const QString &key : keys) {
-        const auto it = state->browserListing.constFind(key);
-        if (it != state->browserListing.cend() && it->isDir)
-            folders.append(key);
-        else
-            files.append(key);
+        auto node = std::make_unique<FileSystemItem>(state, key, nullptr);
+        const int group = node->isDir() ? 0 : 1;
+        texts[group].append(key);
+        groups[group].push_back(std::move(node));
     }
-    reSort(*state, folders, QString());
-    reSort(*state, files, QString());
     List roots;
     roots.reserve(keys.size());
-    for (const QStringList *group : {&folders, &files})
-        for (const QString &key : *group)
-            roots.push_back(
-                std::make_unique<FileSystemItem>(state, key, nullptr, int(roots.size())));
+    for (int group = 0; group < 2; ++group) {
+        for (int index : sortOrder(*state, texts[group], QString())) {
+            groups[group][index]->m_row = int(roots.size());
+            roots.push_back(std::move(groups[group][index]));
+        }
+    }
     return roots;
 }
 
@@ -123,11 +124,23 @@ void FileSystemItem::reSort(BrowserState &state, QStringList &texts, const QStri
 {
     if (texts.size() < 2)
         return;
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (int i : sortOrder(state, texts, parentPath))
+        sorted.append(texts.at(i));
+    texts = std::move(sorted);
+}
+
+std::vector<int> FileSystemItem::sortOrder(BrowserState &state, const QStringList &texts,
+                                           const QString &parentPath)
+{
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (texts.size() < 2)
+        return order;
     // Each operand's sort value is computed once, then the values are
     // compared: the same order as comparing pairs, at a fraction of the cost
     // for the hundreds of thousands of rows a filtered list can hold.
-    std::vector<int> order(texts.size());
-    std::iota(order.begin(), order.end(), 0);
     const int column = state.sortColumn;
     const bool ascending = state.ascending;
     auto finish = [&](auto compare) {
@@ -135,11 +148,7 @@ void FileSystemItem::reSort(BrowserState &state, QStringList &texts, const QStri
             const int result = compare(a, b);
             return ascending ? result < 0 : result > 0;
         });
-        QStringList sorted;
-        sorted.reserve(texts.size());
-        for (int i : order)
-            sorted.append(texts.at(i));
-        texts = std::move(sorted);
+        return order;
     };
 
     if (column == 0 || column == 3) {
@@ -149,8 +158,7 @@ void FileSystemItem::reSort(BrowserState &state, QStringList &texts, const QStri
                                     : state.getTypeFromFile(keyFor(texts.at(i), parentPath))
                                           .toCaseFolded();
         }
-        finish([&](int a, int b) { return folded[a].compare(folded[b]); });
-        return;
+        return finish([&](int a, int b) { return folded[a].compare(folded[b]); });
     }
     std::vector<qint64> values(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -164,5 +172,5 @@ void FileSystemItem::reSort(BrowserState &state, QStringList &texts, const QStri
                             : it->modificationDate.toMSecsSinceEpoch();
         }
     }
-    finish([&](int a, int b) { return threeWay(values[a], values[b]); });
+    return finish([&](int a, int b) { return threeWay(values[a], values[b]); });
 }

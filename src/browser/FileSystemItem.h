@@ -51,6 +51,9 @@ public:
     // is empty) in place by the state's sort column and direction.
     static void reSort(BrowserState &state, QStringList &texts, const QString &parentPath);
     QString getTypeFromFile(const QString &key) const;
+    // The order reSort would give, as positions into texts.
+    static std::vector<int> sortOrder(BrowserState &state, const QStringList &texts,
+                                      const QString &parentPath);
 
 private:
     BrowserState *m_state;
