@@ -82,13 +82,24 @@ ArchiveController::ArchiveController(const QString &filename, Environment enviro
 
 ArchiveController::~ArchiveController()
 {
-    if (m_thread.joinable()) {
-        // Torn down while extracting (the application quits): stop the
-        // library and wake a question that nobody will answer.
-        m_cancelled = true;
-        if (m_view)
-            m_view->cancelPendingResponse();
-        m_thread.join();
+    // Torn down while extracting (the application quits).
+    cancelAndWait();
+}
+
+void ArchiveController::cancelAndWait()
+{
+    if (!m_thread.joinable())
+        return;
+    m_cancelled = true;
+    if (m_view)
+        m_view->cancelPendingResponse();
+    m_thread.join();
+    if (!m_finished) {
+        // Its end will not be reported: clean up as a failed job would.
+        m_finished = true;
+        if (!m_tmpdest.isEmpty())
+            ArchivePaths::remove(m_tmpdest);
+        forgetTempDirectory(m_tmpdest);
     }
 }
 

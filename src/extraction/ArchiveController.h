@@ -74,6 +74,9 @@ public:
     void runWithFinishAction(FinishAction action);
     void decompressionNextZipFile();
     void archiveTaskViewCancelled();
+    // Stops the extraction, wakes a question nobody will answer and waits
+    // for the extraction thread to end (main thread; used at teardown).
+    void cancelAndWait();
 
     static QString getNewDirNameIfExisted(const QString &path);
     void rememberTempDirectory(const QString &path);

@@ -102,9 +102,13 @@ ExtractionScheduler::ExtractionScheduler(Services services, QObject *parent)
 
 ExtractionScheduler::~ExtractionScheduler()
 {
-    // Jobs still extracting stop and wake their questions before the rows go.
-    for (const Job &job : std::as_const(m_archivecontrollers))
-        job->setIsCancelled(true);
+    // A job still extracting stops, and its thread ends, while its row exists;
+    // the queues release the jobs only after the rows are gone.
+    for (const Job &job : std::as_const(m_archivecontrollers)) {
+        job->cancelAndWait();
+        job->setTaskView(nullptr);
+        job->setDockTileView(nullptr);
+    }
     m_archivecontrollers.clear();
     delete m_mainwindow;
 }

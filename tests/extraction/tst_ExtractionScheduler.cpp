@@ -314,6 +314,21 @@ private slots:
         QVERIFY(single.isEnabled());
     }
 
+    void teardownWhileAsking()
+    {
+        const QString locked = makeArchive("locked.zip", {{"a.txt", "A"}}, {"-psecret"});
+        const QString other = makeArchive("other.zip", {{"o.txt", "O"}});
+        auto s = newScheduler();
+        s->addArchiveControllersForFiles({locked, other}, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(row(*s, 0) && row(*s, 0)->displayedState() == "PasswordView",
+                                 20000);
+        s.reset(); // the application quits with a question open
+        QVERIFY(!QFileInfo::exists(path("archives/locked")));
+        for (const QString &name :
+             QDir(path("archives")).entryList(QDir::Hidden | QDir::AllEntries))
+            QVERIFY2(!name.startsWith(".VexnaTemp"), qPrintable(name));
+    }
+
     void servicesAndScripting()
     {
         const QString a = makeArchive("one.zip", {{"a.txt", "A"}});
