@@ -68,7 +68,10 @@ std::unique_ptr<ArchiveReader> ArchiveReader::open(const QString &path, ArchiveD
     }
     int code = ArchiveError::UnknownFormat;
     LibarchiveBackend::Probe outcome = LibarchiveBackend::Probe::Unreadable;
-    std::unique_ptr<ArchiveBackend> backend = LibarchiveBackend::probe(*reader, &outcome, &code);
+    const bool haveSevenZip =
+        !sevenZipProgram.isEmpty() && QFileInfo(sevenZipProgram).isExecutable();
+    std::unique_ptr<ArchiveBackend> backend =
+        LibarchiveBackend::probe(*reader, haveSevenZip, &outcome, &code);
     if (!backend && (outcome == LibarchiveBackend::Probe::SevenZipFormat ||
                      outcome == LibarchiveBackend::Probe::TrySevenZip)) {
         const bool known = outcome == LibarchiveBackend::Probe::SevenZipFormat;

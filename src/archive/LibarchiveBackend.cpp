@@ -150,8 +150,9 @@ struct archive *LibarchiveBackend::openArchive(int *error)
     return a;
 }
 
-std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reader, Probe *outcome,
-                                                            int *error)
+std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reader,
+                                                            bool preferSevenZipFor7z,
+                                                            Probe *outcome, int *error)
 {
     Utf8Locale locale;
     std::unique_ptr<LibarchiveBackend> backend(new LibarchiveBackend(reader));
@@ -203,7 +204,7 @@ std::unique_ptr<LibarchiveBackend> LibarchiveBackend::probe(ArchiveReader &reade
                 encrypted = encrypted || (rr != ARCHIVE_EOF && rr < ARCHIVE_WARN);
             }
             archive_read_free(a);
-            if (encrypted && format == ARCHIVE_FORMAT_7ZIP) {
+            if ((encrypted || preferSevenZipFor7z) && format == ARCHIVE_FORMAT_7ZIP) {
                 *outcome = Probe::SevenZipFormat;
                 return nullptr;
             }

@@ -19,8 +19,10 @@ public:
     // (*error says which); 7-Zip may still read it.
     enum class Probe { Readable, SevenZipFormat, TrySevenZip, Unreadable };
     // Opens the archive once to see whether libarchive can read it.
-    static std::unique_ptr<LibarchiveBackend> probe(ArchiveReader &reader, Probe *outcome,
-                                                    int *error);
+    // preferSevenZipFor7z: the 7-Zip program is there, and its 7z decoder is
+    // faster and knows more methods than libarchive's, so 7z goes to it.
+    static std::unique_ptr<LibarchiveBackend> probe(ArchiveReader &reader, bool preferSevenZipFor7z,
+                                                    Probe *outcome, int *error);
     ~LibarchiveBackend() override;
 
     QString formatName() const override { return m_formatName; }

@@ -99,9 +99,9 @@ QString SevenZipBackend::currentFilename() const
     return QFileInfo(path()).fileName();
 }
 
-SevenZipBackend::Run
-SevenZipBackend::run(const QStringList &arguments, const QByteArray &input,
-                     const std::function<void(const QByteArray &)> &onOutput) const
+SevenZipBackend::Run SevenZipBackend::run(const QStringList &arguments, const QByteArray &input,
+                                          const std::function<void(const QByteArray &)> &onOutput,
+                                          const std::function<void()> &onTick) const
 {
     Run result;
     QProcess process;
@@ -124,6 +124,8 @@ SevenZipBackend::run(const QStringList &arguments, const QByteArray &input,
                 onOutput(chunk);
         }
         result.err += process.readAllStandardError();
+        if (onTick)
+            onTick();
         if (shouldStop() && process.state() != QProcess::NotRunning) {
             result.stopped = true;
             process.kill();
@@ -300,16 +302,21 @@ int SevenZipBackend::extract(const QString &folder, const ExtractionSettings &se
         const ArchiveEntry progressEntry = m_entries.value(0);
         givenPassword = hasPassword();
         tried = password();
-        const Run r = run(arguments, passwordInput(), [&](const QByteArray &chunk) {
-            static const QRegularExpression percent(QStringLiteral("(\\d+)%"));
-            QRegularExpressionMatchIterator it = percent.globalMatch(QString::fromLatin1(chunk));
-            int value = -1;
+        // The program prints its percentage now and then; the delegate
+        // hears the latest figure every 50 ms.
+        int percent = 0;
+        const auto onOutput = [&](const QByteArray &chunk) {
+            static const QRegularExpression pattern(QStringLiteral("(\\d+)%"));
+            QRegularExpressionMatchIterator it = pattern.globalMatch(QString::fromLatin1(chunk));
             while (it.hasNext())
-                value = it.next().captured(1).toInt();
-            if (value >= 0 && delegate())
-                delegate()->progress(progressEntry, 0, progressEntry.size, totalSize * value / 100,
-                                     totalSize);
-        });
+                percent = qBound(0, it.next().captured(1).toInt(), 100);
+        };
+        const auto onTick = [&] {
+            if (delegate())
+                delegate()->progress(progressEntry, 0, progressEntry.size,
+                                     totalSize * percent / 100, totalSize);
+        };
+        const Run r = run(arguments, passwordInput(), onOutput, onTick);
         if (r.stopped)
             return ArchiveError::Break;
         if (!r.started)

@@ -35,9 +35,11 @@ public:
         QByteArray err;
     };
     // Runs the program; input is written to its standard input, which is
-    // then closed. onOutput sees each chunk of standard output.
+    // then closed. onOutput sees each chunk of standard output; onTick is
+    // called every 50 ms while the program runs.
     Run run(const QStringList &arguments, const QByteArray &input,
-            const std::function<void(const QByteArray &)> &onOutput = {}) const;
+            const std::function<void(const QByteArray &)> &onOutput = {},
+            const std::function<void()> &onTick = {}) const;
 
 private:
     SevenZipBackend(ArchiveReader &reader, const QString &program)

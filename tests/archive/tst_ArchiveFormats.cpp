@@ -92,8 +92,11 @@ void tst_ArchiveFormats::listingAndExtraction_data()
     QTest::addColumn<int>("volumes");
     QTest::addColumn<bool>("sevenZipProgram");
     QTest::newRow("zip") << "zip" << 1 << false;
-    QTest::newRow("7z") << "7z" << 1 << false;
-    QTest::newRow("7z split") << "7z split" << 2 << false;
+    // 7z goes to the 7-Zip program when it is there, else to libarchive.
+    QTest::newRow("7z") << "7z" << 1 << true;
+    QTest::newRow("7z without the 7-Zip program") << "7z" << 1 << false;
+    QTest::newRow("7z split") << "7z split" << 2 << true;
+    QTest::newRow("7z split without the 7-Zip program") << "7z split" << 2 << false;
     QTest::newRow("tar.gz") << "tar.gz" << 1 << false;
     QTest::newRow("tar.xz") << "tar.xz" << 1 << false;
     QTest::newRow("tar.zst") << "tar.zst" << 1 << false;
@@ -112,9 +115,12 @@ void tst_ArchiveFormats::listingAndExtraction()
     const QString archive = makeArchive(kind, source, temp.path());
     QVERIFY(QFileInfo::exists(archive));
 
+    // Rows that expect libarchive for 7z read without the program.
+    const QString program =
+        sevenZipProgram || !kind.startsWith(QLatin1String("7z")) ? sevenZip() : QString();
     RecordingDelegate delegate;
     int error = -1;
-    auto reader = ArchiveReader::open(archive, &delegate, sevenZip(), &error);
+    auto reader = ArchiveReader::open(archive, &delegate, program, &error);
     QVERIFY2(reader, qPrintable(ArchiveError::description(error)));
     QCOMPARE(reader->usesSevenZip(), sevenZipProgram);
     if (volumes > 1) // as many as 7-Zip wrote
@@ -139,7 +145,7 @@ void tst_ArchiveFormats::listingAndExtraction()
             QCOMPARE(e.modificationDate.toSecsSinceEpoch(), sourceDate().toSecsSinceEpoch());
 
     // Extraction equals the source tree: content, folders and dates.
-    auto extractor = SimpleArchiveExtractor::create(archive, sevenZip(), &error);
+    auto extractor = SimpleArchiveExtractor::create(archive, program, &error);
     QVERIFY(extractor);
     extractor->setDelegate(&delegate);
     extractor->setDestination(temp.filePath(QStringLiteral("out")));
