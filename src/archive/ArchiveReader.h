@@ -14,8 +14,10 @@ struct ExtractionSettings;
 // One archive file (with all its volumes), opened with the format detected
 // from its content. libarchive reads it when it can; the 7-Zip program
 // (passed in as sevenZipProgram, normally Resources::sevenZipProgram())
-// reads what libarchive cannot: encrypted or header-encrypted 7z and
-// formats only 7-Zip knows. Use it from one thread at a time.
+// reads what libarchive cannot (encrypted or header-encrypted 7z, formats
+// only 7-Zip knows) and every 7z, whose decoder in 7-Zip is faster. With no
+// program (empty path) libarchive reads 7z too. A password is handed to the
+// program on its standard input only. Use it from one thread at a time.
 class ArchiveReader
 {
 public:
