@@ -268,6 +268,10 @@ bool ArchiveTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, in
 {
     if (!data || !data->hasUrls() || !validateDrop)
         return false;
+    // The tree's own drag carries extracted copies of entries already in
+    // the archive; dropping it back must not add them again.
+    if (data->hasFormat(QString::fromLatin1(ownDragFormat)))
+        return false;
     return validateDrop(itemForIndex(parent), row);
 }
 

@@ -20,6 +20,9 @@ public:
     enum Column { NameColumn, SizeColumn, DateColumn, TypeColumn, ColumnCount };
     enum Role { FullPathRole = Qt::UserRole + 1, IsDirRole };
 
+    // The format that marks drag data made by mimeData's writeItems hook.
+    static constexpr const char *ownDragFormat = "application/x-vexna-browser-entries";
+
     explicit ArchiveTreeModel(BrowserState *state, QObject *parent = nullptr);
     ~ArchiveTreeModel() override;
 

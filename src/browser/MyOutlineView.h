@@ -17,8 +17,6 @@ public:
 signals:
     // A left button press: clears the drop-refused mark.
     void leftMousePressed();
-    // The user changed the selection (row by row while dragging over rows).
-    void selectionIsChanging();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

@@ -32,6 +32,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -192,6 +193,7 @@ void PreviewWindowController::windowDidLoad()
 void PreviewWindowController::registerForNotifications()
 {
     m_window->installEventFilter(this);
+    qApp->installEventFilter(this);
     connect(m_deps.commandLineNotifier, SIGNAL(ExecuteCommandLineFinished()), this,
             SLOT(executeCommandLineFinished()));
     connect(m_ui->splitView, &QSplitter::splitterMoved, this,
@@ -240,6 +242,11 @@ void PreviewWindowController::registerForNotifications()
 
 bool PreviewWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    // Any press of the left button in the application ends a refused drag
+    // hover, so that folders can be expanded again.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        m_state.dropRefused = false;
     if (watched == m_window) {
         if (event->type() == QEvent::Close)
             windowWillClose();
@@ -978,6 +985,9 @@ QMimeData *PreviewWindowController::writeItems(const QList<FileSystemItem *> &it
         return nullptr;
     auto *data = new QMimeData;
     data->setUrls(urls);
+    // Marks the drag as the tree's own: dropping it back onto the tree must
+    // not add the extracted copies to the archive.
+    data->setData(QString::fromLatin1(ArchiveTreeModel::ownDragFormat), QByteArray("1"));
     return data;
 }
 

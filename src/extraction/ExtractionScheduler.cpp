@@ -138,8 +138,10 @@ void ExtractionScheduler::addArchiveControllersForURLs(const QList<QUrl> &urls, 
         addArchiveControllerForFile(url.toLocalFile(), destinationType);
 }
 
-void ExtractionScheduler::addArchiveControllerForFile(const QString &path, int destinationType)
+void ExtractionScheduler::addArchiveControllerForFile(const QString &given, int destinationType)
 {
+    // The same archive asked for twice must compare equal to its volume list.
+    const QString path = QFileInfo(given).absoluteFilePath();
     auto job = std::make_shared<ArchiveController>(path, m_services.jobs);
     switch (destinationType) {
     case 2:

@@ -435,6 +435,11 @@ void TestBrowserActions::dragOutGivesExtractedCopies()
     std::unique_ptr<QMimeData> data(m_controller->model()->mimeData({a}));
     QVERIFY(data);
     QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(temp + "a.txt")});
+    // Dropped back onto the tree it adds nothing, while files from outside may go in.
+    QVERIFY(!m_controller->model()->canDropMimeData(data.get(), Qt::CopyAction, 0, 0, {}));
+    QMimeData outside;
+    outside.setUrls({QUrl::fromLocalFile(m_archive)});
+    QVERIFY(m_controller->model()->canDropMimeData(&outside, Qt::CopyAction, 0, 0, {}));
 }
 
 void TestBrowserActions::extractAllGoesThroughTheChannel()
