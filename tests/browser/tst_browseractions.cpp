@@ -140,14 +140,16 @@ QStringList TestBrowserActions::archiveNames(const QString &archive)
 
 void TestBrowserActions::select(const QStringList &keys)
 {
-    MyOutlineView *view = m_controller->outlineView();
-    view->selectionModel()->clearSelection();
+    // All rows in one change, as a person's extended selection ends up; a
+    // row-by-row selection would preview the first row on its own.
+    QItemSelection selection;
     for (const QString &key : keys) {
         const QModelIndex index = m_controller->model()->indexForPath(key);
         QVERIFY2(index.isValid(), qPrintable(key));
-        view->selectionModel()->select(index,
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection.select(index, index);
     }
+    m_controller->outlineView()->selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 bool TestBrowserActions::waitForFinished(QSignalSpy &spy, int count, int timeout)
