@@ -407,6 +407,14 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
         <source>The password book in the keyring is damaged.</source>
         <translation>Das Passwortbuch im Schlüsselbund ist beschädigt.</translation>
     </message>
+    <message>
+        <source>The keyring cannot be reached: there is no session bus.</source>
+        <translation>Der Schlüsselbund ist nicht erreichbar: Es gibt keinen Sitzungsbus.</translation>
+    </message>
+    <message>
+        <source>No keyring is running (GNOME Keyring, KWallet or another Secret Service).</source>
+        <translation>Es läuft kein Schlüsselbund (GNOME Schlüsselbund, KWallet oder ein anderer Secret Service).</translation>
+    </message>
 </context>
 <context>
     <name>DecompressProgressView</name>
@@ -837,25 +845,6 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
-    <message>
-        <source>Vexna</source>
-        <translation>Vexna</translation>
-    </message>
-    <message>
-        <source>Drop an archive here, or open one, to extract it or browse its contents.</source>
-        <translation>Ein Archiv hierher ziehen oder eines öffnen, um es zu entpacken oder seinen Inhalt anzusehen.</translation>
-    </message>
-    <message>
-        <source>Open...</source>
-        <translation>Öffnen …</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-</context>
-<context>
     <name>NSPanels</name>
     <message>
         <source>OK</source>
@@ -1157,14 +1146,6 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation>Automatisch erkennen</translation>
-    </message>
-    <message>
-        <source>The file manager integration is not part of this build.</source>
-        <translation>Die Einbindung in den Dateimanager ist nicht Teil dieses Programms.</translation>
-    </message>
-    <message>
         <source>Saved.</source>
         <translation>Gespeichert.</translation>
     </message>
@@ -1195,6 +1176,10 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
     <message>
         <source>The password book holds %1 passwords.</source>
         <translation>Das Passwortbuch enthält %1 Passwörter.</translation>
+    </message>
+    <message>
+        <source>Vexna&apos;s desktop entry (%1) is not installed, so the system cannot open files with it yet. Install Vexna to make these choices take effect.</source>
+        <translation>Der Desktop-Eintrag von Vexna (%1) ist nicht installiert, daher kann das System noch keine Dateien damit öffnen. Installieren Sie Vexna, damit diese Einstellungen wirksam werden.</translation>
     </message>
 </context>
 <context>
@@ -1273,6 +1258,10 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
     <message>
         <source>Show or hide the preview</source>
         <translation>Vorschau ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
     </message>
 </context>
 <context>

@@ -399,6 +399,14 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
         <source>The password book in the keyring is damaged.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The keyring cannot be reached: there is no session bus.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No keyring is running (GNOME Keyring, KWallet or another Secret Service).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DecompressProgressView</name>
@@ -829,25 +837,6 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
-    <message>
-        <source>Vexna</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drop an archive here, or open one, to extract it or browse its contents.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>NSPanels</name>
     <message>
         <source>OK</source>
@@ -1149,14 +1138,6 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Detect automatically</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file manager integration is not part of this build.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Saved.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1186,6 +1167,10 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
     </message>
     <message>
         <source>The password book holds %1 passwords.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vexna&apos;s desktop entry (%1) is not installed, so the system cannot open files with it yet. Install Vexna to make these choices take effect.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1264,6 +1249,10 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
     </message>
     <message>
         <source>Show or hide the preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
