@@ -144,7 +144,7 @@ std::vector<int> FileSystemItem::sortOrder(BrowserState &state, const QStringLis
     const int column = state.sortColumn;
     const bool ascending = state.ascending;
     auto finish = [&](auto compare) {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
             const int result = compare(a, b);
             return ascending ? result < 0 : result > 0;
         });
