@@ -199,6 +199,18 @@ int SafeWriter::beginFile(const QStringList &components)
     const int dir = openFolder(components.mid(0, components.size() - 1), true, &error);
     if (dir < 0)
         return error;
+    m_fileComponents = components;
+    // A file without a name until it is complete: nothing half-written is
+    // ever visible, even after a crash, and naming it costs one operation.
+    static const bool procAvailable = ::access("/proc/self/fd", X_OK) == 0;
+    if (procAvailable) {
+        m_fileFd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (m_fileFd >= 0) {
+            m_tempName.clear();
+            m_fileDir = ::dup(dir);
+            return ArchiveError::NoError;
+        }
+    }
     for (;;) {
         m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
                      QByteArray::number(tempCounter++);
@@ -210,8 +222,47 @@ int SafeWriter::beginFile(const QStringList &components)
             return fail(ArchiveError::WriteError, errnoText(errno));
     }
     m_fileDir = ::dup(dir);
-    m_fileComponents = components;
     return ArchiveError::NoError;
+}
+
+int SafeWriter::nameAnonymousFile(QByteArray *name)
+{
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(m_fileFd);
+    const QByteArray base = QFile::encodeName(m_fileComponents.last());
+    auto link = [&](const QByteArray &target) {
+        return ::linkat(AT_FDCWD, proc.constData(), m_fileDir, target.constData(),
+                        AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (m_renameOnConflict) {
+        for (int n = 1;; ++n) {
+            const QByteArray candidate = n == 1 ? base : numbered(base, n, false);
+            if (link(candidate)) {
+                *name = candidate;
+                return ArchiveError::NoError;
+            }
+            if (errno != EEXIST)
+                return fail(ArchiveError::WriteError, errnoText(errno));
+        }
+    }
+    if (link(base)) {
+        *name = base;
+        return ArchiveError::NoError;
+    }
+    if (errno != EEXIST)
+        return fail(ArchiveError::WriteError, errnoText(errno));
+    // Something is there: name the file privately, then replace it (a link
+    // there is replaced, never followed; a folder is kept).
+    for (;;) {
+        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
+                     QByteArray::number(tempCounter++);
+        if (link(m_tempName))
+            break;
+        if (errno != EEXIST) {
+            m_tempName.clear();
+            return fail(ArchiveError::WriteError, errnoText(errno));
+        }
+    }
+    return finalName(m_fileDir, m_fileComponents.last(), false, name);
 }
 
 int SafeWriter::write(const char *data, size_t size)
@@ -280,15 +331,22 @@ int SafeWriter::commitFile(quint32 mode, const QDateTime &mtime, QString *writte
         const timespec times[2] = {toTimespec(mtime), toTimespec(mtime)};
         ::futimens(m_fileFd, times);
     }
-    const int fd = m_fileFd;
-    m_fileFd = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        abortFile();
-        return fail(ArchiveError::WriteError, errnoText(err));
-    }
     QByteArray name;
-    const int result = finalName(m_fileDir, m_fileComponents.last(), false, &name);
+    int result = ArchiveError::NoError;
+    if (m_tempName.isEmpty()) {
+        result = nameAnonymousFile(&name);
+        ::close(m_fileFd);
+        m_fileFd = -1;
+    } else {
+        const int fd = m_fileFd;
+        m_fileFd = -1;
+        if (::close(fd) != 0) {
+            const int err = errno;
+            abortFile();
+            return fail(ArchiveError::WriteError, errnoText(err));
+        }
+        result = finalName(m_fileDir, m_fileComponents.last(), false, &name);
+    }
     if (result != ArchiveError::NoError) {
         abortFile();
         return result;

@@ -69,6 +69,7 @@ private:
     // set; -1 with *error set otherwise. The caller must not close it.
     int openFolder(const QStringList &components, bool create, int *error);
     int finalName(int dirfd, const QString &wanted, bool isDir, QByteArray *name);
+    int nameAnonymousFile(QByteArray *name);
     int fail(int code, const QString &detail);
 
     QString m_rootPath;
