@@ -19,8 +19,8 @@
 #include "platform/Settings.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
@@ -34,8 +34,8 @@
 #include <archive_entry.h>
 #include <cstdio>
 #include <ctime>
-#include <sys/resource.h>
 #include <random>
+#include <sys/resource.h>
 
 namespace
 {
@@ -103,8 +103,7 @@ double cpuMs()
            children.ru_stime.tv_usec / 1e3;
 }
 
-struct Clock
-{
+struct Clock {
     QElapsedTimer wall;
     double cpu = 0;
     void restart()
@@ -173,9 +172,12 @@ int takeShots(const QString &folder)
 {
     QTemporaryDir scratch;
     const QString source = scratch.filePath(QStringLiteral("Holiday"));
-    writePicture(source + QStringLiteral("/photos/beach.jpg"), 1600, 1000, QColor(20, 110, 190), QColor(240, 200, 120));
-    writePicture(source + QStringLiteral("/photos/mountain.png"), 900, 600, QColor(40, 90, 60), QColor(200, 220, 240));
-    writePicture(source + QStringLiteral("/photos/2023/sunset.jpg"), 1200, 800, QColor(230, 90, 40), QColor(60, 20, 90));
+    writePicture(source + QStringLiteral("/photos/beach.jpg"), 1600, 1000, QColor(20, 110, 190),
+                 QColor(240, 200, 120));
+    writePicture(source + QStringLiteral("/photos/mountain.png"), 900, 600, QColor(40, 90, 60),
+                 QColor(200, 220, 240));
+    writePicture(source + QStringLiteral("/photos/2023/sunset.jpg"), 1200, 800, QColor(230, 90, 40),
+                 QColor(60, 20, 90));
     writeText(source + QStringLiteral("/notes/itinerary.txt"),
               "Day 1  Arrive in Lisbon, check in at 15:00\n"
               "Day 2  Belem, Jeronimos monastery, pasteis\n"
@@ -184,18 +186,23 @@ int takeShots(const QString &folder)
               "Packing: sunscreen, adapters, camera charger\n");
     writeText(source + QString::fromUtf8("/notes/Reiseplan f\xc3\xbcr Lissabon.txt"),
               "Tag 1: Ankunft, Stra\xc3\x9fenbahn 28\n");
-    writeText(source + QStringLiteral("/budget.csv"), "item,cost\nflights,420\nhotel,610\nfood,300\n");
-    writeText(source + QStringLiteral("/README.md"), "# Holiday 2024\n\nPhotos and notes from the trip.\n");
+    writeText(source + QStringLiteral("/budget.csv"),
+              "item,cost\nflights,420\nhotel,610\nfood,300\n");
+    writeText(source + QStringLiteral("/README.md"),
+              "# Holiday 2024\n\nPhotos and notes from the trip.\n");
     writeText(source + QStringLiteral("/.DS_Store"), QByteArray(6148, '\0'));
     const QString inner = scratch.filePath(QStringLiteral("inner"));
     writeText(inner + QStringLiteral("/tickets/train.pdf"), "%PDF-1.4\n% sample\n");
     writeText(inner + QStringLiteral("/tickets/museum.txt"), "Museum pass 2 adults\n");
-    writePicture(inner + QStringLiteral("/map.png"), 400, 300, QColor(220, 220, 200), QColor(120, 160, 120));
-    run7zAdd(source + QStringLiteral("/bookings.zip"), inner, {QStringLiteral("tickets"), QStringLiteral("map.png")});
+    writePicture(inner + QStringLiteral("/map.png"), 400, 300, QColor(220, 220, 200),
+                 QColor(120, 160, 120));
+    run7zAdd(source + QStringLiteral("/bookings.zip"), inner,
+             {QStringLiteral("tickets"), QStringLiteral("map.png")});
     const QString archive = scratch.filePath(QStringLiteral("Holiday 2024.zip"));
     run7zAdd(archive, source,
              {QStringLiteral("photos"), QStringLiteral("notes"), QStringLiteral("budget.csv"),
-              QStringLiteral("README.md"), QStringLiteral(".DS_Store"), QStringLiteral("bookings.zip")});
+              QStringLiteral("README.md"), QStringLiteral(".DS_Store"),
+              QStringLiteral("bookings.zip")});
 
     Settings shared(scratch.filePath(QStringLiteral("shared.conf")));
     Decompression decompression(Resources::sevenZipProgram());
@@ -242,9 +249,11 @@ int takeShots(const QString &folder)
     select(QStringLiteral("/notes/itinerary.txt"));
     waitFor(handled);
     save(QStringLiteral("preview-text.png"));
-    controller.outlineView()->expand(controller.model()->indexForPath(QStringLiteral("/bookings.zip")));
+    controller.outlineView()->expand(
+        controller.model()->indexForPath(QStringLiteral("/bookings.zip")));
     waitFor(handled);
-    controller.outlineView()->expand(controller.model()->indexForPath(QStringLiteral("/bookings.zip/tickets")));
+    controller.outlineView()->expand(
+        controller.model()->indexForPath(QStringLiteral("/bookings.zip/tickets")));
     select(QStringLiteral("/bookings.zip/map.png"));
     waitFor(handled);
     save(QStringLiteral("nested.png"));
@@ -316,7 +325,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle(controller);
     const BrowserState &state = controller.state();
-    out << QStringLiteral("tree shown:            %1 (%2x the list command's CPU; %3 entries, %4 rows)\n")
+    out << QStringLiteral(
+               "tree shown:            %1 (%2x the list command's CPU; %3 entries, %4 rows)\n")
                .arg(timer.text())
                .arg(timer.cpuElapsed() / baselineCpu, 0, 'f', 2)
                .arg(state.browserListing.size())
@@ -356,7 +366,8 @@ int main(int argc, char **argv)
             settle(controller);
             out << QStringLiteral("sort by %1 %2: %3\n")
                        .arg(QString::fromLatin1(columns[column]).leftJustified(4))
-                       .arg(state.ascending ? QStringLiteral("ascending ") : QStringLiteral("descending"))
+                       .arg(state.ascending ? QStringLiteral("ascending ")
+                                            : QStringLiteral("descending"))
                        .arg(timer.text());
         }
     }

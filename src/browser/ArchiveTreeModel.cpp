@@ -7,7 +7,8 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 
-namespace {
+namespace
+{
 QString extensionOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -126,7 +127,10 @@ int ArchiveTreeModel::rowCount(const QModelIndex &parent) const
     return itemForIndex(parent)->numberOfChildren();
 }
 
-int ArchiveTreeModel::columnCount(const QModelIndex &) const { return ColumnCount; }
+int ArchiveTreeModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
 
 bool ArchiveTreeModel::hasChildren(const QModelIndex &parent) const
 {
@@ -148,8 +152,7 @@ QString ArchiveTreeModel::dateText(const QDateTime &date, const QDateTime &now)
     if (day == today)
         return tr("Today") + time;
     // Only a day of the same month counts as yesterday.
-    if (day.year() == today.year() && day.month() == today.month() &&
-        day.day() == today.day() - 1)
+    if (day.year() == today.year() && day.month() == today.month() && day.day() == today.day() - 1)
         return tr("Yestoday") + time;
     return date.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -167,10 +170,10 @@ QIcon ArchiveTreeModel::iconFor(const QString &name, bool isDir) const
     if (it != m_icons.cend())
         return *it;
     static QMimeDatabase database;
-    const QMimeType type = extension.isEmpty()
-                               ? database.mimeTypeForName(QStringLiteral("application/octet-stream"))
-                               : database.mimeTypeForFile(QStringLiteral("x.") + extension,
-                                                          QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        extension.isEmpty() ? database.mimeTypeForName(QStringLiteral("application/octet-stream"))
+                            : database.mimeTypeForFile(QStringLiteral("x.") + extension,
+                                                       QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
@@ -240,15 +243,23 @@ Qt::ItemFlags ArchiveTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-           Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
-Qt::DropActions ArchiveTreeModel::supportedDropActions() const { return Qt::CopyAction; }
+Qt::DropActions ArchiveTreeModel::supportedDropActions() const
+{
+    return Qt::CopyAction;
+}
 
-Qt::DropActions ArchiveTreeModel::supportedDragActions() const { return Qt::CopyAction; }
+Qt::DropActions ArchiveTreeModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
+}
 
-QStringList ArchiveTreeModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+QStringList ArchiveTreeModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
 
 QMimeData *ArchiveTreeModel::mimeData(const QModelIndexList &indexes) const
 {

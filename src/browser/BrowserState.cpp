@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 QString extensionOf(const QString &key)
 {
     const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));

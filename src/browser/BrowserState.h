@@ -14,8 +14,7 @@
 class BrowserState
 {
 public:
-    struct Selection
-    {
+    struct Selection {
         bool isDir = false;
         bool isCanDelete = false;
     };

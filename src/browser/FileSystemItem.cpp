@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
-namespace {
+namespace
+{
 QString lastComponent(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -27,7 +28,10 @@ QString keyFor(const QString &text, const QString &parentPath)
     return parentPath + QLatin1Char('/') + text;
 }
 
-int threeWay(auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); }
+int threeWay(auto a, auto b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 } // namespace
 
 FileSystemItem::FileSystemItem(BrowserState *state, const QString &path, FileSystemItem *parent,
@@ -42,9 +46,15 @@ FileSystemItem::FileSystemItem(BrowserState *state, const QString &path, FileSys
     }
 }
 
-QString FileSystemItem::fullPath() const { return m_fullPath; }
+QString FileSystemItem::fullPath() const
+{
+    return m_fullPath;
+}
 
-QString FileSystemItem::displayName() const { return lastComponent(m_fullPath); }
+QString FileSystemItem::displayName() const
+{
+    return lastComponent(m_fullPath);
+}
 
 FileSystemItem::List FileSystemItem::rootItemWithArr(BrowserState *state, const QStringList &keys)
 {
@@ -154,9 +164,9 @@ std::vector<int> FileSystemItem::sortOrder(BrowserState &state, const QStringLis
     if (column == 0 || column == 3) {
         std::vector<QString> folded(texts.size());
         for (qsizetype i = 0; i < texts.size(); ++i) {
-            folded[i] = column == 0 ? texts.at(i).toCaseFolded()
-                                    : state.getTypeFromFile(keyFor(texts.at(i), parentPath))
-                                          .toCaseFolded();
+            folded[i] = column == 0
+                            ? texts.at(i).toCaseFolded()
+                            : state.getTypeFromFile(keyFor(texts.at(i), parentPath)).toCaseFolded();
         }
         return finish([&](int a, int b) { return folded[a].compare(folded[b]); });
     }
@@ -167,9 +177,8 @@ std::vector<int> FileSystemItem::sortOrder(BrowserState &state, const QStringLis
             values[i] = qint64(state.displayedSize(key));
         } else {
             const auto it = state.browserListing.constFind(key);
-            values[i] = it == state.browserListing.cend()
-                            ? 0
-                            : it->modificationDate.toMSecsSinceEpoch();
+            values[i] =
+                it == state.browserListing.cend() ? 0 : it->modificationDate.toMSecsSinceEpoch();
         }
     }
     return finish([&](int a, int b) { return threeWay(values[a], values[b]); });

@@ -44,7 +44,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 // Fills a Cocoa-style format ("%@", "%d") in argument order, so that the
 // translation keys stay the system's own texts.
 QString cocoaFormat(QString format, const QStringList &arguments)
@@ -91,9 +92,10 @@ PreviewWindowController::PreviewWindowController(Dependencies dependencies, QObj
         };
     if (!m_deps.warmReminder)
         m_deps.warmReminder = [](QWidget *window) {
-            QMessageBox box(QMessageBox::Information, tr("Warm reminder"),
-                            tr("Warm reminder"), QMessageBox::NoButton, window);
-            box.setInformativeText(tr("You can only extract files from the same package at a time."));
+            QMessageBox box(QMessageBox::Information, tr("Warm reminder"), tr("Warm reminder"),
+                            QMessageBox::NoButton, window);
+            box.setInformativeText(
+                tr("You can only extract files from the same package at a time."));
             box.addButton(tr("OK"), QMessageBox::AcceptRole);
             box.setWindowModality(Qt::WindowModal);
             box.exec();
@@ -137,7 +139,8 @@ void PreviewWindowController::windowDidLoad()
     // Without a desktop session the icon theme may be unset; file and
     // folder icons then come from the freedesktop.org default theme.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        if (QIcon::fallbackThemeName().isEmpty() ||
+            QIcon::fallbackThemeName() == QLatin1String("hicolor"))
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     }
     m_window = new QWidget(nullptr, Qt::Window);
@@ -204,7 +207,8 @@ void PreviewWindowController::registerForNotifications()
     connect(outline, &QTreeView::collapsed, this, &PreviewWindowController::onCollapsed);
     connect(outline, &QTreeView::doubleClicked, this,
             &PreviewWindowController::doubleClickToQuicklook);
-    connect(outline, &MyOutlineView::leftMousePressed, this, [this] { m_state.dropRefused = false; });
+    connect(outline, &MyOutlineView::leftMousePressed, this,
+            [this] { m_state.dropRefused = false; });
     connect(outline->header(), &QHeaderView::sectionClicked, this,
             &PreviewWindowController::didClickTableColumn);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -220,20 +224,22 @@ void PreviewWindowController::registerForNotifications()
         if (selectedKeys().size() <= 1 && m_quickLookPanel && m_quickLookPanel->isVisible())
             m_quickLookPanel->close();
     });
-    connect(m_ui->filterButton, &QComboBox::activated, this, [this](int index) {
-        didClickFilter(m_ui->filterButton->itemData(index).toString());
-    });
-    connect(m_ui->addButton, &QPushButton::clicked, this, &PreviewWindowController::addFileToArchive);
+    connect(m_ui->filterButton, &QComboBox::activated, this,
+            [this](int index) { didClickFilter(m_ui->filterButton->itemData(index).toString()); });
+    connect(m_ui->addButton, &QPushButton::clicked, this,
+            &PreviewWindowController::addFileToArchive);
     connect(m_ui->extractButton, &QPushButton::clicked, this,
             &PreviewWindowController::extractSelectedFiles);
-    connect(m_ui->extractAllButton, &QPushButton::clicked, this, &PreviewWindowController::extractAll);
+    connect(m_ui->extractAllButton, &QPushButton::clicked, this,
+            &PreviewWindowController::extractAll);
     connect(m_ui->deleteButton, &QPushButton::clicked, this,
             &PreviewWindowController::deleteSelectedFiles);
     connect(m_ui->cleanButton, &QPushButton::clicked, this,
             &PreviewWindowController::cleanSystemHiddenFiles);
     connect(m_ui->buttonOfToggleSplitView, &QToolButton::clicked, this,
             &PreviewWindowController::toggleRightSubView);
-    connect(m_ui->quicklookButton, &QPushButton::clicked, this, &PreviewWindowController::quickLookFile);
+    connect(m_ui->quicklookButton, &QPushButton::clicked, this,
+            &PreviewWindowController::quickLookFile);
     connect(m_ui->prefsButton, &QToolButton::clicked, this, [this] {
         if (m_deps.openPrefswindow)
             m_deps.openPrefswindow();
@@ -256,31 +262,39 @@ bool PreviewWindowController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-MyOutlineView *PreviewWindowController::outlineView() const { return m_ui->outlineView; }
+MyOutlineView *PreviewWindowController::outlineView() const
+{
+    return m_ui->outlineView;
+}
 
 QString PreviewWindowController::infoLine() const
 {
     return m_ui->textFieldOfCompressedPackageInfo->text();
 }
 
-bool PreviewWindowController::isIndicatorRunning() const { return !m_ui->indicator->isHidden(); }
+bool PreviewWindowController::isIndicatorRunning() const
+{
+    return !m_ui->indicator->isHidden();
+}
 
 // ------------------------------------------------------------------- opening
 
 void PreviewWindowController::startPreview(std::unique_ptr<PreviewWindowController> &holder,
                                            const Dependencies &dependencies)
 {
-    Settings &shared = dependencies.sharedSettings ? *dependencies.sharedSettings
-                                                   : static_cast<Settings &>(SharedSettings::shared());
+    Settings &shared = dependencies.sharedSettings
+                           ? *dependencies.sharedSettings
+                           : static_cast<Settings &>(SharedSettings::shared());
     const QString value = shared.stringForKey(SharedKeys::preview);
     shared.removeObjectForKey(SharedKeys::preview);
     shared.synchronize();
     const QString archivePath = ItemList::previewPath(value);
     if (archivePath.isEmpty())
         return;
-    const auto access = dependencies.accessToFolder
-                            ? dependencies.accessToFolder
-                            : std::function<bool(const QString &)>([](const QString &) { return true; });
+    const auto access =
+        dependencies.accessToFolder
+            ? dependencies.accessToFolder
+            : std::function<bool(const QString &)>([](const QString &) { return true; });
     if (!access(QFileInfo(archivePath).absolutePath()))
         return;
 
@@ -340,8 +354,8 @@ QString PreviewWindowController::ensureTemporaryRoot() const
     if (::lstat(encoded.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
         (st.st_mode & 0077) == 0)
         return root + QLatin1Char('/');
-    const QString fallback =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/browser");
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                             QStringLiteral("/browser");
     QDir().mkpath(fallback);
     return fallback + QLatin1Char('/');
 }
@@ -390,8 +404,8 @@ void PreviewWindowController::previewCompressedFile(const QString &archivePath)
     m_state.selection.clear();
 
     const QString previous = m_state.browserTemporaryFolder;
-    m_state.browserTemporaryFolder = ensureTemporaryRoot() + getMD5OfFileAttributes(archivePath) +
-                                     QLatin1Char('/');
+    m_state.browserTemporaryFolder =
+        ensureTemporaryRoot() + getMD5OfFileAttributes(archivePath) + QLatin1Char('/');
     if (!QFileInfo::exists(m_state.browserTemporaryFolder)) {
         if (m_state.pendingEdit && !previous.isEmpty() && QFileInfo::exists(previous)) {
             // Entries extracted before the edit stay usable under the new name.
@@ -502,7 +516,8 @@ bool PreviewWindowController::shouldExpandItem(FileSystemItem *item)
         const QString archive = it->pathOfCompressionFile;
         const QString destination = m_state.browserTemporaryFolder;
         QMetaObject::invokeMethod(
-            this, [this, keys, archive, destination] { m_deps.extrectFiles(keys, archive, destination); },
+            this,
+            [this, keys, archive, destination] { m_deps.extrectFiles(keys, archive, destination); },
             Qt::QueuedConnection);
     }
     return true;
@@ -546,7 +561,8 @@ void PreviewWindowController::refreshTempAchiveInfo(const QString &copyPath)
     } else {
         // The tree was reset: open again what was open.
         m_rebuilding = true;
-        m_expandedLookup = QSet<QString>(m_state.expandedPaths.cbegin(), m_state.expandedPaths.cend());
+        m_expandedLookup =
+            QSet<QString>(m_state.expandedPaths.cbegin(), m_state.expandedPaths.cend());
         expandAfterRebuild(QModelIndex(), 0);
         m_rebuilding = false;
     }
@@ -583,8 +599,7 @@ QStringList PreviewWindowController::filteredKeys(const QString &identifier)
     // The answer depends on the extension only (and, for documents, on
     // whether the entry is a folder): it is worked out once per extension.
     // The views point into the listing's keys, which stay put meanwhile.
-    struct ViewHash
-    {
+    struct ViewHash {
         size_t operator()(QStringView view) const { return qHash(view); }
     };
     std::unordered_map<QStringView, quint8, ViewHash> memo;
@@ -710,9 +725,9 @@ QString PreviewWindowController::infoLineText(const QString &archiveSizeText, in
         text = cocoaFormat(tr("Aichive size: %@,a total of %d folders"),
                            {archiveSizeText, QString::number(folderCount)});
     else if (folderCount != 0)
-        text = cocoaFormat(tr("Aichive size: %@,a total of %d files and %d folders"),
-                           {archiveSizeText, QString::number(fileCount),
-                            QString::number(folderCount)});
+        text = cocoaFormat(
+            tr("Aichive size: %@,a total of %d files and %d folders"),
+            {archiveSizeText, QString::number(fileCount), QString::number(folderCount)});
     else
         text = cocoaFormat(tr("Aichive size: %@,a total of %d files"),
                            {archiveSizeText, QString::number(fileCount)});
@@ -746,9 +761,15 @@ void PreviewWindowController::refreshArchiveAndSelectedFilesInfromation()
 
 // ---------------------------------------------------------------- indicator
 
-void PreviewWindowController::startIndicator() { m_ui->indicator->show(); }
+void PreviewWindowController::startIndicator()
+{
+    m_ui->indicator->show();
+}
 
-void PreviewWindowController::stopIndicator() { m_ui->indicator->hide(); }
+void PreviewWindowController::stopIndicator()
+{
+    m_ui->indicator->hide();
+}
 
 // ------------------------------------------------------------------ closing
 
@@ -764,7 +785,10 @@ void PreviewWindowController::windowWillClose()
     m_ui->textFieldOfCompressedPackageInfo->clear();
 }
 
-void PreviewWindowController::windowDidResize() { m_collapsedByDrag = false; }
+void PreviewWindowController::windowDidResize()
+{
+    m_collapsedByDrag = false;
+}
 
 // -------------------------------------------------------- completion handler
 
@@ -904,8 +928,8 @@ bool PreviewWindowController::validateDrop(FileSystemItem *item, int childIndex)
     m_state.dropRefused = false;
     if (!m_state.editable)
         return false;
-    const auto it = item ? m_state.browserListing.constFind(item->fullPath())
-                         : m_state.browserListing.cend();
+    const auto it =
+        item ? m_state.browserListing.constFind(item->fullPath()) : m_state.browserListing.cend();
     if (it == m_state.browserListing.cend())
         return childIndex != -1;
     if (it->isDir && !m_state.isInsideTemporaryFolder(it->pathOfCompressionFile))
@@ -1001,7 +1025,10 @@ void PreviewWindowController::addPreviewView()
     layout->insertWidget(0, m_quickView, 1);
 }
 
-bool PreviewWindowController::isPreviewPaneShown() const { return toggleState() == 0; }
+bool PreviewWindowController::isPreviewPaneShown() const
+{
+    return toggleState() == 0;
+}
 
 int PreviewWindowController::toggleState() const
 {

@@ -24,7 +24,8 @@ class QMimeData;
 class QModelIndex;
 class QWidget;
 class Settings;
-namespace Ui {
+namespace Ui
+{
 class PreviewWindow;
 }
 
@@ -38,8 +39,7 @@ public:
     // What the controller asks of the rest of the application. Every member
     // has a working default except the runners, which the application
     // delegate binds to its one Compression and Decompression.
-    struct Dependencies
-    {
+    struct Dependencies {
         // The `vexna` 7-Zip program (listing).
         QString sevenZipProgram;
         // The shared settings domain ("preview", "zipFileNameFromPreview").

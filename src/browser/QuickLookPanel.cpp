@@ -22,7 +22,10 @@ void QuickLookPanel::reloadData(const QUrl &itemUrl)
     m_view->setPreviewItem(itemUrl);
 }
 
-QUrl QuickLookPanel::previewItem() const { return m_view->previewItem(); }
+QUrl QuickLookPanel::previewItem() const
+{
+    return m_view->previewItem();
+}
 
 void QuickLookPanel::keyPressEvent(QKeyEvent *event)
 {

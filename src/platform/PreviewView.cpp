@@ -14,7 +14,8 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 enum Page { BlankPage, ImagePage, TextPage, GenericPage };
 
 bool decodesStrictly(const char *encoding, const QByteArray &data, QString *out)
@@ -199,8 +200,7 @@ QString PreviewView::decodeText(const QByteArray &data, QString *encodingName)
         QByteArray probe = data;
         if (data.size() >= textPreviewLimit)
             probe.chop(4);
-        static const char *const candidates[] = {"UTF-8", "GB18030", "Shift_JIS", "Big5",
-                                                 "EUC-KR"};
+        static const char *const candidates[] = {"UTF-8", "GB18030", "Shift_JIS", "Big5", "EUC-KR"};
         bool found = false;
         for (const char *candidate : candidates) {
             if (decodesStrictly(candidate, probe, &text)) {

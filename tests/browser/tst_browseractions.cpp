@@ -11,13 +11,13 @@
 
 #include <QDirIterator>
 #include <QLabel>
-#include <QToolButton>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 // The browser's actions against the real 7-Zip program through the
 // application's own runners.
@@ -89,7 +89,8 @@ void TestBrowserActions::init()
 
     m_standard = std::make_unique<Settings>(m_dir->filePath("standard.conf"));
     m_shared = std::make_unique<Settings>(m_dir->filePath("shared.conf"));
-    m_compression = std::make_unique<Compression>(ArchiveFixture::sevenZip(), *m_standard, *m_shared);
+    m_compression =
+        std::make_unique<Compression>(ArchiveFixture::sevenZip(), *m_standard, *m_shared);
     m_compression->setCompressionPasswordSource([] { return std::optional<QString>(QString()); });
     m_decompression = std::make_unique<Decompression>(ArchiveFixture::sevenZip());
     m_reminders = 0;
@@ -246,10 +247,11 @@ void TestBrowserActions::dropTwoFilesIntoFolder()
     // What was extracted before the edit moves along to the new fingerprint.
     const QString before = m_controller->state().browserTemporaryFolder;
     QVERIFY(ArchiveFixture::writeFile(before + "docs/kept.txt", "kept"));
-    FileSystemItem *docs = m_controller->model()->itemForIndex(
-        m_controller->model()->indexForPath("/docs"));
+    FileSystemItem *docs =
+        m_controller->model()->itemForIndex(m_controller->model()->indexForPath("/docs"));
     QVERIFY(m_controller->validateDrop(docs, 0));
-    QVERIFY(m_controller->acceptDrop({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}, docs, 0));
+    QVERIFY(
+        m_controller->acceptDrop({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}, docs, 0));
     QVERIFY(m_controller->isIndicatorRunning());
     QVERIFY(waitForFinished(finished, 1, 60000));
     QCOMPARE(shown.count(), 1);
@@ -309,14 +311,20 @@ void TestBrowserActions::dropValidation_data()
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<bool>("refusedMark");
 
-    QTest::newRow("between root rows") << "sample.zip" << "" << 2 << true << false;
-    QTest::newRow("onto the root") << "sample.zip" << "" << -1 << false << false;
-    QTest::newRow("between folder children") << "sample.zip" << "/docs" << 0 << true << false;
-    QTest::newRow("onto a folder row") << "sample.zip" << "/docs" << -1 << false << false;
-    QTest::newRow("onto a file") << "sample.zip" << "/a.txt" << -1 << false << true;
-    QTest::newRow("onto a nested archive") << "sample.zip" << "/docs/inner.zip" << -1 << false
-                                           << true;
-    QTest::newRow("not editable") << "sample.tgz" << "" << 1 << false << false;
+    QTest::newRow("between root rows") << "sample.zip"
+                                       << "" << 2 << true << false;
+    QTest::newRow("onto the root") << "sample.zip"
+                                   << "" << -1 << false << false;
+    QTest::newRow("between folder children") << "sample.zip"
+                                             << "/docs" << 0 << true << false;
+    QTest::newRow("onto a folder row") << "sample.zip"
+                                       << "/docs" << -1 << false << false;
+    QTest::newRow("onto a file") << "sample.zip"
+                                 << "/a.txt" << -1 << false << true;
+    QTest::newRow("onto a nested archive") << "sample.zip"
+                                           << "/docs/inner.zip" << -1 << false << true;
+    QTest::newRow("not editable") << "sample.tgz"
+                                  << "" << 1 << false << false;
 }
 
 void TestBrowserActions::dropValidation()
@@ -332,9 +340,10 @@ void TestBrowserActions::dropValidation()
         QVERIFY(QFile::copy(m_archive, archive));
     }
     QVERIFY(open(archive));
-    FileSystemItem *item = target.isEmpty() ? nullptr
-                                            : m_controller->model()->itemForIndex(
-                                                  m_controller->model()->indexForPath(target));
+    FileSystemItem *item =
+        target.isEmpty()
+            ? nullptr
+            : m_controller->model()->itemForIndex(m_controller->model()->indexForPath(target));
     QVERIFY(target.isEmpty() || item);
     QCOMPARE(m_controller->validateDrop(item, childIndex), allowed);
     QCOMPARE(m_controller->state().dropRefused, refusedMark);
@@ -382,7 +391,8 @@ void TestBrowserActions::previewExtractsWithIndicatorForLargeFiles()
     QVERIFY(!QFileInfo::exists(temp + ".DS_Store"));
 
     // With the pane hidden nothing is extracted; showing it previews.
-    QToolButton *toggle = m_controller->window()->findChild<QToolButton *>("buttonOfToggleSplitView");
+    QToolButton *toggle =
+        m_controller->window()->findChild<QToolButton *>("buttonOfToggleSplitView");
     toggle->click();
     QVERIFY(!m_controller->isPreviewPaneShown());
     select({"/a.txt"});
@@ -429,7 +439,8 @@ void TestBrowserActions::dragOutGivesExtractedCopies()
     QVERIFY(open(m_archive));
     const QString temp = m_controller->state().browserTemporaryFolder;
     const QList<QUrl> urls = m_controller->extractForDrag({"/a.txt", "/docs"});
-    QCOMPARE(urls, (QList<QUrl>{QUrl::fromLocalFile(temp + "a.txt"), QUrl::fromLocalFile(temp + "docs")}));
+    QCOMPARE(urls, (QList<QUrl>{QUrl::fromLocalFile(temp + "a.txt"),
+                                QUrl::fromLocalFile(temp + "docs")}));
     QVERIFY(QFileInfo(temp + "docs/c.txt").isFile());
     QVERIFY(!m_controller->isIndicatorRunning());
     // The drag data carries the copies' file URLs for the file manager.

@@ -6,7 +6,8 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
-namespace {
+namespace
+{
 QStringList pathsOf(const FileSystemItem::List &items)
 {
     QStringList paths;
@@ -15,7 +16,10 @@ QStringList pathsOf(const FileSystemItem::List &items)
     return paths;
 }
 
-QDateTime day(int d) { return QDateTime(QDate(2024, 3, d), QTime(10, 0)); }
+QDateTime day(int d)
+{
+    return QDateTime(QDate(2024, 3, d), QTime(10, 0));
+}
 } // namespace
 
 class TestFileSystemItem : public QObject
@@ -67,8 +71,7 @@ void TestFileSystemItem::rootOrder()
                                .listing;
     state.sortColumn = column;
     state.ascending = ascending;
-    const auto roots =
-        FileSystemItem::rootItemWithArr(&state, {"/b.txt", "/A", "/a.txt", "/c"});
+    const auto roots = FileSystemItem::rootItemWithArr(&state, {"/b.txt", "/A", "/a.txt", "/c"});
     QCOMPARE(pathsOf(roots), expected);
 }
 
@@ -209,7 +212,8 @@ void TestFileSystemItem::modelPassesTester()
                                .listing;
     ArchiveTreeModel model(&state);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRootItems(FileSystemItem::rootItemWithArr(&state, {"/A", "/empty", "/nested.zip", "/z"}));
+    model.setRootItems(
+        FileSystemItem::rootItemWithArr(&state, {"/A", "/empty", "/nested.zip", "/z"}));
     QCOMPARE(model.rowCount(), 4);
     const QModelIndex a = model.index(0, 0);
     QCOMPARE(model.rowCount(a), 2);

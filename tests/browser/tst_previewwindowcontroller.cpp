@@ -7,11 +7,11 @@
 #include "support/ArchiveFixture.h"
 
 #include <QHeaderView>
-#include <QSplitter>
-#include <QToolButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using Selection = BrowserState::Selection;
 
@@ -98,19 +98,21 @@ void TestPreviewWindowController::infoLine_data()
     const QStringList none;
     QTest::newRow("files only") << 3 << 0 << 0 << none << none
                                 << "Aichive size: 1.2 KB,a total of 3 files";
-    QTest::newRow("hidden file") << 3 << 0 << 1 << none << none
-                                 << "Aichive size: 1.2 KB,a total of 3 files, including 1 system hidden files";
-    QTest::newRow("empty archive") << 0 << 0 << 0 << none << none
-                                   << "Aichive size: 1.2 KB,a total of 0 folders";
+    QTest::newRow("hidden file")
+        << 3 << 0 << 1 << none << none
+        << "Aichive size: 1.2 KB,a total of 3 files, including 1 system hidden files";
+    QTest::newRow("empty archive")
+        << 0 << 0 << 0 << none << none << "Aichive size: 1.2 KB,a total of 0 folders";
     QTest::newRow("folders only") << 0 << 4 << 0 << none << none
                                   << "Aichive size: 1.2 KB,a total of 4 folders";
-    QTest::newRow("files and folders") << 5 << 2 << 0 << none << none
-                                       << "Aichive size: 1.2 KB,a total of 5 files and 2 folders";
+    QTest::newRow("files and folders")
+        << 5 << 2 << 0 << none << none << "Aichive size: 1.2 KB,a total of 5 files and 2 folders";
     QTest::newRow("two files one folder")
         << 5 << 2 << 0 << QStringList{"/a.txt", "/b.txt"} << QStringList{"/docs"}
         << "Aichive size: 1.2 KB,a total of 5 files and 2 folders | Selected 2 files and 1 folders";
-    QTest::newRow("folders selected") << 5 << 2 << 0 << none << QStringList{"/docs", "/img"}
-                                      << "Aichive size: 1.2 KB,a total of 5 files and 2 folders | Selected 2 folders";
+    QTest::newRow("folders selected")
+        << 5 << 2 << 0 << none << QStringList{"/docs", "/img"}
+        << "Aichive size: 1.2 KB,a total of 5 files and 2 folders | Selected 2 folders";
     // A folder whose contents are selected too leaves the selection.
     QTest::newRow("folder and its file")
         << 5 << 2 << 0 << QStringList{"/docs/x.txt"} << QStringList{"/docs"}
@@ -153,12 +155,12 @@ void TestPreviewWindowController::dateText_data()
                                << "Yestoday 23:59";
     QTest::newRow("two days ago") << QDateTime(QDate(2024, 5, 15), QTime(8, 0)) << now
                                   << "2024-05-15 08:00";
-    QTest::newRow("same day last year") << QDateTime(QDate(2023, 5, 17), QTime(8, 0)) << now
-                                        << "2023-05-17 08:00";
+    QTest::newRow("same day last year")
+        << QDateTime(QDate(2023, 5, 17), QTime(8, 0)) << now << "2023-05-17 08:00";
     // On the first of a month no date counts as yesterday.
-    QTest::newRow("first of month") << QDateTime(QDate(2024, 4, 30), QTime(23, 59))
-                                    << QDateTime(QDate(2024, 5, 1), QTime(0, 1))
-                                    << "2024-04-30 23:59";
+    QTest::newRow("first of month")
+        << QDateTime(QDate(2024, 4, 30), QTime(23, 59)) << QDateTime(QDate(2024, 5, 1), QTime(0, 1))
+        << "2024-04-30 23:59";
 }
 
 void TestPreviewWindowController::dateText()
@@ -204,7 +206,9 @@ void TestPreviewWindowController::realArchiveEndToEnd()
                           "/.DS_Store", "/a.txt"}));
     // Folder sizes come from the files below them.
     QModelIndex docs = controller->model()->index(0, ArchiveTreeModel::SizeColumn);
-    QCOMPARE(docs.data().toString(), formattedFileSize(double(20004 + QFileInfo(m_dir.filePath("src/docs/sub/photo.png")).size())));
+    QCOMPARE(docs.data().toString(),
+             formattedFileSize(
+                 double(20004 + QFileInfo(m_dir.filePath("src/docs/sub/photo.png")).size())));
     QCOMPARE(controller->model()->index(1, ArchiveTreeModel::SizeColumn).data().toString(),
              QStringLiteral("Zero bytes"));
 

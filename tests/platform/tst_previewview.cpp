@@ -29,12 +29,11 @@ void TestPreviewView::showsByKind_data()
     QTest::newRow("plain text") << "notes.txt" << QByteArray("hello\nworld\n")
                                 << int(PreviewView::Kind::Text);
     // The kind comes from the content, not from the name.
-    QTest::newRow("text without extension") << "README" << QByteArray("read me\n")
-                                            << int(PreviewView::Kind::Text);
+    QTest::newRow("text without extension")
+        << "README" << QByteArray("read me\n") << int(PreviewView::Kind::Text);
     QTest::newRow("binary") << "blob.bin" << QByteArray("\x00\x01\x02\x03zz", 6)
                             << int(PreviewView::Kind::Generic);
-    QTest::newRow("empty file") << "empty.dat" << QByteArray()
-                                << int(PreviewView::Kind::Text);
+    QTest::newRow("empty file") << "empty.dat" << QByteArray() << int(PreviewView::Kind::Text);
     QTest::newRow("image") << "pic.png" << QByteArray() << int(PreviewView::Kind::Image);
 }
 
@@ -68,10 +67,12 @@ void TestPreviewView::decodesLegacyText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoding");
 
-    QTest::newRow("utf-8") << QByteArray("gr\xC3\xBC\xC3\x9F dich\n") << QString::fromUtf8("grüß dich\n")
-                           << "UTF-8";
-    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBFok") << "ok" << "UTF-8";
-    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFEo\0k\0", 6) << "ok" << "UTF-16LE";
+    QTest::newRow("utf-8") << QByteArray("gr\xC3\xBC\xC3\x9F dich\n")
+                           << QString::fromUtf8("grüß dich\n") << "UTF-8";
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBFok") << "ok"
+                               << "UTF-8";
+    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFEo\0k\0", 6) << "ok"
+                                  << "UTF-16LE";
     // 中文 in GB 18030
     QTest::newRow("gb18030") << QByteArray("\xD6\xD0\xCE\xC4\n") << QString::fromUtf8("中文\n")
                              << "GB18030";

@@ -9,9 +9,13 @@
 
 // Makes real archives for the browser tests with the 7-Zip program of the
 // build's resources folder.
-namespace ArchiveFixture {
+namespace ArchiveFixture
+{
 
-inline QString sevenZip() { return QStringLiteral(VEXNA_TEST_RESOURCES) + QStringLiteral("/vexna"); }
+inline QString sevenZip()
+{
+    return QStringLiteral(VEXNA_TEST_RESOURCES) + QStringLiteral("/vexna");
+}
 
 inline bool writeFile(const QString &path, const QByteArray &content)
 {

@@ -6,8 +6,7 @@
 #include <QString>
 
 // Builds browser listings for tests the way the listing code fills them.
-struct ListingBuilder
-{
+struct ListingBuilder {
     ArchiveListing listing;
     QString archive = QStringLiteral("/tmp/test.zip");
 
