@@ -1,6 +1,7 @@
 #include "PreviewView.h"
 
-#include <QDesktopServices>
+#include "Workspace.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -76,7 +77,7 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
 
     connect(m_openButton, &QPushButton::clicked, this, [this] {
         emit openRequested(m_itemUrl);
-        QDesktopServices::openUrl(m_itemUrl);
+        Workspace::openUrl(m_itemUrl);
     });
 }
 
