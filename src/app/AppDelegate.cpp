@@ -17,6 +17,7 @@
 #include "core/SystemHiddenNames.h"
 #include "extraction/CSURLCache.h"
 #include "extraction/DockTileView.h"
+#include "extraction/EncodingPopUp.h"
 #include "extraction/ExtractionScheduler.h"
 #include "platform/CredentialStore.h"
 #include "platform/DistributedNotificationCenter.h"
@@ -164,17 +165,15 @@ void AppDelegate::awakeFromNib()
             window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // 3. The extraction window's task list reports its size changes to the
     //    scheduler, which connects it when it builds the window.
-    // 4. The encoding pop-up shows `filenameEncoding`; 0 is the last item.
-    if (QComboBox *encodings = m_preferencesWindow->encodingpopup();
+    // 4. The encoding pop-up shows `filenameEncoding`; 0 is the last item,
+    //    "Detect automatically".
+    if (auto *encodings = qobject_cast<EncodingPopUp *>(m_preferencesWindow->encodingpopup());
         encodings && encodings->count()) {
-        const qint64 encoding = m_settings->integerForKey(kFilenameEncoding);
-        int index = encodings->count() - 1;
-        if (encoding != 0) {
-            const int found = encodings->findData(QVariant::fromValue(encoding));
-            if (found >= 0)
-                index = found;
-        }
-        encodings->setCurrentIndex(index);
+        const quint32 encoding = quint32(m_settings->integerForKey(kFilenameEncoding));
+        if (encoding == 0)
+            encodings->setCurrentIndex(encodings->count() - 1);
+        else
+            encodings->selectItemWithTag(encoding);
     }
     // 5. The single-item check box follows `createFolder`.
     m_preferencesWindow->changeCreateFolder();

@@ -3,12 +3,18 @@
 #include "channel/CommandNotification.h"
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
+#include "core/PasswordBook.h"
+#include "extraction/EncodingPopUp.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Settings.h"
+#include "preferences/PreferencesWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +85,8 @@ private slots:
     void closingTheLastWindow();
     void orphanedTempFoldersAreRemoved();
     void notificationsReachTheObserver();
+    void awakeFromNibFillsThePreferences_data();
+    void awakeFromNibFillsThePreferences();
 
 private:
     std::unique_ptr<RecordingDelegate> makeDelegate();
@@ -417,6 +425,94 @@ void TestIntake::notificationsReachTheObserver()
     QVERIFY(poster.postNotificationName(QStringLiteral("unrelatedName")));
     QTest::qWait(200);
     QCOMPARE(delegate->log.size(), 2);
+}
+
+namespace
+{
+
+// The keyring, in memory.
+class MemoryStore : public CredentialStore
+{
+public:
+    QHash<QString, QString> items;
+    Reply read(const QString &name) const override
+    {
+        if (!items.contains(name))
+            return {Status::NotFound, {}, {}};
+        return {Status::Ok, items.value(name), {}};
+    }
+    Reply write(const QString &name, const QString &secret) override
+    {
+        items.insert(name, secret);
+        return {Status::Ok, {}, {}};
+    }
+    Reply remove(const QString &name) override
+    {
+        items.remove(name);
+        return {Status::Ok, {}, {}};
+    }
+};
+
+} // namespace
+
+void TestIntake::awakeFromNibFillsThePreferences_data()
+{
+    QTest::addColumn<int>("encodingRow"); // -1: filenameEncoding 0
+    QTest::addColumn<bool>("iconFlag");
+    QTest::newRow("detect automatically, icons on") << -1 << true;
+    QTest::newRow("a stored encoding, icons off") << 3 << false;
+}
+
+void TestIntake::awakeFromNibFillsThePreferences()
+{
+    QFETCH(int, encodingRow);
+    QFETCH(bool, iconFlag);
+    MemoryStore store;
+    PasswordBook(store).replaceEntries({QStringLiteral("kept")});
+    m_settings->setValue(QStringLiteral("passwordBook"),
+                         QStringList{QStringLiteral("old"), QStringLiteral("kept")});
+    m_shared->setValue(SharedKeys::enableIconForFinderSync, iconFlag ? 1 : 0);
+    const QString orphan = m_dir->filePath(QStringLiteral(".VexnaTemp3"));
+    QVERIFY(QDir().mkpath(orphan));
+    m_settings->setValue(QStringLiteral("orphanedTempDirectories"), QStringList{orphan});
+
+    // The tag of a listed encoding, read from a pop-up like the window's.
+    quint32 tag = 0;
+    if (encodingRow >= 0) {
+        EncodingPopUp probe;
+        probe.buildEncodingListWithAutoDetect();
+        tag = probe.tagOfItem(encodingRow);
+        QVERIFY(tag != 0);
+    }
+    m_settings->setValue(QStringLiteral("filenameEncoding"), qint64(tag));
+
+    AppDelegate::Dependencies deps;
+    deps.settings = m_settings.get();
+    deps.sharedSettings = m_shared.get();
+    deps.notificationCenter = m_center.get();
+    deps.credentialStore = &store;
+    RecordingDelegate delegate(deps);
+    delegate.awakeFromNib();
+    PreferencesWindow *window = delegate.preferencesWindow();
+    QVERIFY(window);
+
+    auto *encodings = qobject_cast<EncodingPopUp *>(window->encodingpopup());
+    QVERIFY(encodings);
+    if (encodingRow < 0)
+        QCOMPARE(encodings->currentIndex(), encodings->count() - 1);
+    else
+        QCOMPARE(encodings->selectedTag(), tag);
+    QCOMPARE(window->enableIconForFinderSyncButton()->isChecked(), iconFlag);
+    // The plain-text book moved into the keyring and is shown one per line.
+    QStringList book;
+    QVERIFY(PasswordBook(store).entries(book));
+    QCOMPARE(book, (QStringList{QStringLiteral("kept"), QStringLiteral("old")}));
+    QVERIFY(!m_settings->hasStoredValue(QStringLiteral("passwordBook")));
+    // The window shows the book (its passwords stay hidden until revealed).
+    auto *count = window->findChild<QLabel *>(QStringLiteral("passwordCountLabel"));
+    QVERIFY(count);
+    QCOMPARE(count->text(), QStringLiteral("The password book holds 2 passwords."));
+    QVERIFY(!QFileInfo::exists(orphan));
 }
 
 QTEST_MAIN(TestIntake)
