@@ -11,6 +11,18 @@
         <source>Volume size,Only enter digit</source>
         <translation>Größe der Teilarchive, nur Ziffern</translation>
     </message>
+    <message>
+        <source>Open Archive...</source>
+        <translation>Archiv öffnen …</translation>
+    </message>
+    <message>
+        <source>Archives (%1)</source>
+        <translation>Archive (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveController</name>
@@ -842,6 +854,45 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
     <message>
         <source>Custom Compression</source>
         <translation>Komprimieren mit Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Open Archive...</source>
+        <translation>Archiv öffnen …</translation>
+    </message>
+    <message>
+        <source>Unarchive to Current Folder...</source>
+        <translation>In den aktuellen Ordner entpacken …</translation>
+    </message>
+    <message>
+        <source>Unarchive to Desktop...</source>
+        <translation>Auf den Schreibtisch entpacken …</translation>
+    </message>
+    <message>
+        <source>Unarchive to...</source>
+        <translation>Entpacken nach …</translation>
+    </message>
+    <message>
+        <source>Compress Files...</source>
+        <translation>Dateien komprimieren …</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Einstellungen …</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,18 @@
         <source>Volume size,Only enter digit</source>
         <translation>Volume size, digits only</translation>
     </message>
+    <message>
+        <source>Open Archive...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archives (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ArchiveController</name>
@@ -833,6 +845,45 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
     </message>
     <message>
         <source>Custom Compression</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Archive...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unarchive to Current Folder...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unarchive to Desktop...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unarchive to...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compress Files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
