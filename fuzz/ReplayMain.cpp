@@ -19,11 +19,6 @@
 
 using Bytes = std::vector<uint8_t>;
 
-__attribute__((weak)) extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    return 0;
-}
-
 static Bytes readFile(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);

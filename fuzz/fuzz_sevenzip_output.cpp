@@ -1,7 +1,7 @@
 // The 7-Zip runner's readers of progress (standard output) and of errors
 // (standard error, read in pieces across chunks): arbitrary chunks, cut at
-// arbitrary places, never crash them, and a message split over chunks is
-// recognised as when it comes whole.
+// arbitrary places, never crash them. The error stream is read the way the
+// runners read it: the accumulated text from its first "ERROR:" on.
 #include "FuzzTarget.h"
 
 #include "compression/SevenZipOutputReader.h"
@@ -35,17 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype at = 0; at < all.size(); at += step) {
         const QByteArray text = lines.add(all.mid(at, step));
         (void)readStandardOutput(all.mid(at, step));
+        const qsizetype error = text.indexOf("ERROR:");
         const bool p = reportsPermissionDenied(text);
-        const bool w = reportsWrongPassword(text);
+        const bool w = error >= 0 && reportsWrongPassword(text.mid(error));
         permission = permission || p;
         wrong = wrong || w;
         if (p || w)
             lines.clear();
     }
-    // A message that is there whole is found whatever the cuts (unless an
-    // earlier message was recognised and cleared the lines first).
-    if (reportsWrongPassword(all) && !permission)
-        FUZZ_CHECK(wrong);
+    // Within the history the reader keeps (1 KiB), the cuts do not matter.
+    // (Across more than that they may: "ERROR:" and "Wrong password" far
+    // apart are not one message.)
+    if (all.size() <= 1024 && !permission) {
+        const qsizetype error = all.indexOf("ERROR:");
+        if (error >= 0 && reportsWrongPassword(all.mid(error)))
+            FUZZ_CHECK(wrong);
+    }
 
     // The program's text round trip.
     (void)SevenZipText::decode(all);

@@ -33,7 +33,9 @@ QStringList ItemList::decode(const QString &itemList)
         if (!url.isValid() || !url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        if (!path.isEmpty())
+        // "file:a/b" is a file URL with a relative path, which would be
+        // taken from the application's working folder.
+        if (path.startsWith(QLatin1Char('/')))
             paths.append(path);
     }
     return paths;

@@ -64,6 +64,8 @@ void tst_ItemList::decodeSkipsWhatIsNoFileUrl_data()
                            << QStringList{"/tmp/b c.zip"};
     QTest::newRow("broken escape") << "file:///tmp/%zz|file:///tmp/ok" << QStringList{"/tmp/ok"};
     QTest::newRow("empty elements") << "|file:///tmp/ok|" << QStringList{"/tmp/ok"};
+    QTest::newRow("relative file URL") << "htty|file:phose/x|file:///tmp/ok"
+                                       << QStringList{"/tmp/ok"};
 }
 
 void tst_ItemList::decodeSkipsWhatIsNoFileUrl()
