@@ -27,9 +27,12 @@
 #include "platform/Workspace.h"
 #include "preferences/PreferencesWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -189,6 +192,50 @@ void AppDelegate::awakeFromNib()
     // 9. The icon check box of the file-manager menu.
     m_preferencesWindow->enableIconForFinderSyncButton()->setChecked(
         m_shared->boolForKey(SharedKeys::enableIconForFinderSync));
+    // 10. Without a global menu bar the application's menu lives in its windows.
+    const MainMenu::Targets targets = menuTargets();
+    MainMenu::install(m_preferencesWindow, targets);
+    if (QWidget *window = m_extraction->window())
+        MainMenu::install(window, targets);
+}
+
+MainMenu::Targets AppDelegate::menuTargets()
+{
+    MainMenu::Targets targets;
+    targets.openArchive = [this] { openArchive(); };
+    targets.unarchiveToCurrentFolder = [this] { unarchiveToCurrentFolder({}); };
+    targets.unarchiveToDesktop = [this] { unarchiveToDesktop({}); };
+    targets.unarchiveTo = [this] { unarchiveTo({}); };
+    targets.compressFiles = [this] { m_compressionWorkflow->compressFilesAction()->trigger(); };
+    targets.openPreferences = [this] { openPrefswindow(); };
+    // Quitting runs applicationWillTerminate and stops running extractions.
+    targets.quit = [] { QCoreApplication::quit(); };
+    return targets;
+}
+
+void AppDelegate::openArchive()
+{
+    auto *dialog = new QFileDialog(nullptr, tr("Open Archive..."), QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(
+        {tr("Archives (%1)")
+             .arg(QStringLiteral("*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.tbz2 *.xz *.txz "
+                                 "*.zst *.lz *.lzma *.z *.cab *.iso *.jar *.apk *.cpio *.rpm "
+                                 "*.deb *.ar *.wim *.dmg *.001")),
+         tr("All files (*)")});
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString &path) { openArchiveInBrowser(path); });
+    dialog->open();
+}
+
+void AppDelegate::openArchiveInBrowser(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_shared->setValue(SharedKeys::preview, path);
+    m_shared->synchronize();
+    startPreview();
 }
 
 void AppDelegate::readCompressionCommand(const QString &itemList)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompressionCommand.h"
+#include "MainMenu.h"
 
 #include <QObject>
 #include <QPointer>
@@ -74,6 +75,13 @@ public:
     void unarchiveToDesktop(const QStringList &paths);
     void unarchiveTo(const QStringList &paths);
     bool hasRunningExtractions() const;
+
+    // Menu actions. "Open Archive..." asks for an archive and shows it in the
+    // browser, the way a document opened for browsing is shown.
+    void openArchive();
+    void openArchiveInBrowser(const QString &path);
+    // What the menu bar of every window calls.
+    MainMenu::Targets menuTargets();
 
     // Requests handed on.
     virtual void unCompression(const QString &path);

@@ -418,10 +418,15 @@ void ExtractionScheduler::listResized(TaskListView *list)
     if (size.height() == 0 || !m_mainwindow)
         return;
     const int width = std::max(size.width(), 316);
+    // A menu bar the application put above the list takes its own height.
+    int height = size.height();
+    if (QLayout *layout = m_mainwindow->layout();
+        layout && layout->menuBar() && layout->menuBar()->isVisibleTo(m_mainwindow))
+        height += layout->menuBar()->sizeHint().height();
     // The top-left corner stays; only the content grows or shrinks.
-    m_mainwindow->setMinimumSize(316, size.height());
-    m_mainwindow->setMaximumSize(100000, size.height());
-    m_mainwindow->resize(width, size.height());
+    m_mainwindow->setMinimumSize(316, height);
+    m_mainwindow->setMaximumSize(100000, height);
+    m_mainwindow->resize(width, height);
 }
 
 // ----- entry points -----

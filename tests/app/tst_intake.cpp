@@ -4,10 +4,13 @@
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
 #include "core/PasswordBook.h"
+#include "extraction/DockTileView.h"
 #include "extraction/EncodingPopUp.h"
+#include "extraction/ExtractionScheduler.h"
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/Settings.h"
 #include "preferences/PreferencesWindow.h"
+#include "preferences/TextViewWithPlaceHolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +91,8 @@ private slots:
     void notificationsReachTheObserver();
     void awakeFromNibFillsThePreferences_data();
     void awakeFromNibFillsThePreferences();
+    void windowsCarryTheMenuBar();
+    void openArchiveShowsItInTheBrowser();
 
 private:
     std::unique_ptr<RecordingDelegate> makeDelegate();
@@ -512,7 +518,52 @@ void TestIntake::awakeFromNibFillsThePreferences()
     auto *count = window->findChild<QLabel *>(QStringLiteral("passwordCountLabel"));
     QVERIFY(count);
     QCOMPARE(count->text(), QStringLiteral("The password book holds 2 passwords."));
+    QVERIFY(!window->passwordsRevealed());
+    QVERIFY(window->textViewOfPassword()->toPlainText().isEmpty());
+    // Asked to show them, the window shows the loaded book one per line.
+    QVERIFY(window->revealPasswords());
+    QCOMPARE(window->textViewOfPassword()->toPlainText(), QStringLiteral("kept\nold"));
     QVERIFY(!QFileInfo::exists(orphan));
+}
+
+void TestIntake::windowsCarryTheMenuBar()
+{
+    // The preferences window reads the password book: never the user's keyring.
+    MemoryStore store;
+    AppDelegate::Dependencies deps;
+    deps.settings = m_settings.get();
+    deps.sharedSettings = m_shared.get();
+    deps.notificationCenter = m_center.get();
+    deps.credentialStore = &store;
+    auto delegate = std::make_unique<RecordingDelegate>(deps);
+    delegate->awakeFromNib();
+    const QList<QWidget *> windows{delegate->preferencesWindow(), delegate->extraction()->window()};
+    for (QWidget *window : windows) {
+        QVERIFY(window);
+        auto *bar = window->findChild<QMenuBar *>(QStringLiteral("mainMenuBar"));
+        QVERIFY2(bar, qPrintable(window->objectName()));
+        for (const char *name :
+             {"openArchiveAction", "unarchiveToCurrentFolderAction", "unarchiveToDesktopAction",
+              "unarchiveToAction", "compressFilesAction", "preferencesAction", "quitAction"}) {
+            auto *action = bar->findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(action && action->isEnabled(), name);
+        }
+        // Both copies reach the delegate.
+        delegate->log.clear();
+        bar->findChild<QAction *>(QStringLiteral("preferencesAction"))->trigger();
+        QCOMPARE(delegate->log, QStringList{QStringLiteral("openPrefswindow")});
+    }
+}
+
+void TestIntake::openArchiveShowsItInTheBrowser()
+{
+    auto delegate = makeDelegate();
+    const QString archive = m_dir->filePath(QStringLiteral("a b.zip"));
+    delegate->openArchiveInBrowser(archive);
+    QCOMPARE(delegate->log, QStringList{QStringLiteral("startPreview ") + archive});
+    // A cancelled choice asks nothing of the browser.
+    delegate->openArchiveInBrowser(QString());
+    QCOMPARE(delegate->log.size(), 1);
 }
 
 QTEST_MAIN(TestIntake)

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -267,6 +269,29 @@ private slots:
         QCOMPARE(s->window()->size(), before); // a height of 0 changes nothing
         delete first;
         delete second;
+    }
+
+    void windowMakesRoomForAMenuBar()
+    {
+        auto s = newScheduler();
+        auto *bar = new QMenuBar(s->window());
+        bar->addMenu(QStringLiteral("File"));
+        s->window()->layout()->setMenuBar(bar);
+        s->taskList()->resize(500, 0);
+        auto *first = new TaskView;
+        first->resize(10, 40);
+        s->taskList()->addTaskView(first);
+        const int barHeight = bar->sizeHint().height();
+        QVERIFY(barHeight > 0);
+        QCOMPARE(s->window()->height(), 40 + barHeight);
+        s->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s->window()));
+        // The list keeps its whole height below the bar.
+        QCOMPARE(s->taskList()->height(), 40);
+        QCOMPARE(s->taskList()->geometry().top(), barHeight);
+        s->window()->hide();
+        s->taskList()->removeTaskView(first);
+        delete first;
     }
 
     void preferencesDestinationPopUp_data()
