@@ -139,9 +139,10 @@ bool ArchiveTreeModel::hasChildren(const QModelIndex &parent) const
     if (parent.column() != 0)
         return false;
     // Folders (empty ones included) and archives that can be opened inline
-    // are expandable; plain files are not.
-    const auto it = m_state->browserListing.constFind(itemForIndex(parent)->fullPath());
-    return it != m_state->browserListing.cend() && (it->isDir || it->isCanOpenCompressionPackage);
+    // are expandable; plain files are not. The node read its record when it
+    // was made, and the tree is rebuilt whenever the listing is replaced:
+    // the view asks this for every row it lays out.
+    return itemForIndex(parent)->isExpandable();
 }
 
 QString ArchiveTreeModel::dateText(const QDateTime &date, const QDateTime &now)

@@ -63,19 +63,47 @@ QString BrowserState::getTypeFromFile(const QString &key)
 void BrowserState::computeFolderTotals()
 {
     m_folderTotals.clear();
+    // Sizes are summed per folder and archive file first (siblings share
+    // their parentPath), then each sum is carried up the folder's ancestors:
+    // one walk per folder instead of one per file.
+    struct Sum {
+        QString archiveFile;
+        quint64 size = 0;
+    };
+    QHash<QString, QList<Sum>> sums;
+    QString lastParent;
+    QList<Sum> *lastSums = nullptr;
     for (auto it = browserListing.cbegin(); it != browserListing.cend(); ++it) {
         if (it->isDir || it->size == 0)
             continue;
-        // Walk the ancestors; only folders listed from the same archive file
-        // take the size, so a nested archive's contents stay out of the
-        // totals of the folders around it.
-        QString ancestor = it->parentPath;
-        while (ancestor.size() > 1) {
-            const auto folder = browserListing.constFind(ancestor);
-            if (folder != browserListing.cend() && folder->isDir &&
-                folder->pathOfCompressionFile == it->pathOfCompressionFile)
-                m_folderTotals[ancestor] += it->size;
-            ancestor.truncate(ancestor.lastIndexOf(QLatin1Char('/')));
+        if (!lastSums || it->parentPath != lastParent) {
+            lastParent = it->parentPath;
+            lastSums = &sums[lastParent];
+        }
+        Sum *sum = nullptr;
+        for (Sum &candidate : *lastSums) {
+            if (candidate.archiveFile == it->pathOfCompressionFile) {
+                sum = &candidate;
+                break;
+            }
+        }
+        if (!sum)
+            sum = &lastSums->emplaceBack(Sum{it->pathOfCompressionFile, 0});
+        sum->size += it->size;
+    }
+    for (auto group = sums.cbegin(); group != sums.cend(); ++group) {
+        for (const Sum &sum : group.value()) {
+            // Only folders listed from the same archive file take the size,
+            // so a nested archive's contents stay out of the totals of the
+            // folders around it.
+            QString ancestor = group.key();
+            while (ancestor.size() > 1) {
+                const auto folder = browserListing.constFind(ancestor);
+                if (folder != browserListing.cend() && folder->isDir &&
+                    folder->pathOfCompressionFile == sum.archiveFile)
+                    m_folderTotals[ancestor] += sum.size;
+                ancestor.truncate(ancestor.lastIndexOf(QLatin1Char('/')));
+            }
         }
     }
     m_totalsValid = true;

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <climits>
+#include <cstring>
+#include <future>
+#include <unordered_set>
 #include <unzip.h>
 
 namespace
@@ -35,19 +39,26 @@ QString parentOf(const QString &fullPath)
     return slash <= 0 ? QStringLiteral("/") : fullPath.left(slash);
 }
 
-bool isOpenableArchive(const QString &fullPath)
+bool isOpenableArchive(QStringView fullPath)
 {
-    const QString name = fullPath.mid(fullPath.lastIndexOf(u'/') + 1);
+    const QStringView name = fullPath.mid(fullPath.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && openableArchiveExtensions().contains(name.mid(dot + 1));
+    if (dot < 0)
+        return false;
+    const QStringView extension = name.mid(dot + 1);
+    for (const QString &openable : openableArchiveExtensions()) {
+        if (extension == openable)
+            return true;
+    }
+    return false;
 }
 
-// "yyyy-MM-dd HH:mm:ss" in local time, read by hand: a quarter of a million
-// dates through the format parser would take seconds.
-QDateTime readDate(QStringView text)
+// "yyyy-MM-dd HH:mm:ss", read by hand: a quarter of a million dates through
+// the format parser would take seconds. False when it is not a date.
+bool readDate(QStringView text, QDate *dateOut, QTime *timeOut)
 {
     if (text.size() < 19)
-        return {};
+        return false;
     auto number = [&](qsizetype from, qsizetype length, bool *ok) {
         return text.mid(from, length).toInt(ok);
     };
@@ -57,34 +68,114 @@ QDateTime readDate(QStringView text)
               second = number(17, 2, &ok[5]);
     for (bool b : ok) {
         if (!b)
-            return {};
+            return false;
     }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
+    *dateOut = QDate(year, month, day);
+    *timeOut = QTime(hour, minute, second);
+    return dateOut->isValid() && timeOut->isValid();
 }
 
-// Shares one QString per folder path among all records that name it.
-class PathInterner
+// The dates of a table, read in local time. Building a local QDateTime asks
+// the C library for the zone (a file status check each time), which for a
+// quarter of a million distinct dates costs more than the rest of a line.
+// Within an hour whose start and end have the same offset from UTC every
+// local time has that offset, so such dates are built with the offset
+// found once for the hour: the same instant and the same wall-clock time.
+class LocalDateReader
 {
 public:
-    QString intern(const QString &path)
+    QDateTime read(QStringView text)
     {
-        const auto it = m_paths.constFind(path);
-        if (it != m_paths.constEnd())
-            return *it;
-        m_paths.insert(path);
-        return path;
+        if (text == m_lastText)
+            return m_lastDate;
+        m_lastText = text.toString();
+        m_lastDate = parse(text);
+        if (!m_lastDate.isValid())
+            m_lastDate = m_now;
+        return m_lastDate;
     }
 
 private:
-    QSet<QString> m_paths;
+    QDateTime parse(QStringView text)
+    {
+        QDate date;
+        QTime time;
+        if (!readDate(text, &date, &time))
+            return {};
+        const qint64 hourKey = date.toJulianDay() * 24 + time.hour();
+        auto it = m_hourOffsets.constFind(hourKey);
+        if (it == m_hourOffsets.cend())
+            it = m_hourOffsets.insert(hourKey, steadyOffset(date, time.hour()));
+        if (*it == NoSteadyOffset)
+            return QDateTime(date, time);
+        return QDateTime(date, time, Qt::OffsetFromUTC, *it);
+    }
+
+    // The offset from UTC of every local time in this hour, or NoSteadyOffset
+    // when the zone's offset changes within a day of it: such hours may hold
+    // times the clocks skip or pass twice, which are left to QDateTime.
+    static int steadyOffset(QDate date, int hour)
+    {
+        const QDateTime first(date, QTime(hour, 0, 0));
+        const QDateTime last(date, QTime(hour, 59, 59));
+        if (!first.isValid() || !last.isValid() || first.time() != QTime(hour, 0, 0) ||
+            last.time() != QTime(hour, 59, 59) || first.secsTo(last) != 3599)
+            return NoSteadyOffset;
+        const int offset = first.offsetFromUtc();
+        const qint64 start = first.toSecsSinceEpoch();
+        for (const qint64 instant : {start - 86400, start + 3599, start + 3600 + 86400}) {
+            if (QDateTime::fromSecsSinceEpoch(instant).offsetFromUtc() != offset)
+                return NoSteadyOffset;
+        }
+        return offset;
+    }
+
+    static constexpr int NoSteadyOffset = INT_MIN;
+    QHash<qint64, int> m_hourOffsets;
+
+    QDateTime m_now = QDateTime::currentDateTime();
+    QString m_lastText = QStringLiteral("-");
+    QDateTime m_lastDate;
 };
 
-QString decodeZipName(const QByteArray &bytes, bool utf8Flag)
+// Shares one QString per folder path among all records that name it; looked
+// up by view, so that a path already known costs no allocation.
+class PathInterner
 {
+public:
+    QString intern(QStringView path)
+    {
+        const auto it = m_paths.find(path);
+        if (it != m_paths.end())
+            return *it;
+        return *m_paths.emplace(path.toString()).first;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView view) const { return qHash(view); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> m_paths;
+};
+
+QString decodeZipName(QByteArrayView view, bool utf8Flag)
+{
+    // Plain ASCII reads the same in every encoding tried below.
+    bool ascii = true;
+    for (const char c : view) {
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(view);
+    const QByteArray bytes = view.toByteArray();
     if (auto text = ArchiveEncodings::decodeStrict(bytes, QStringLiteral("UTF-8")))
         return *text;
     if (!utf8Flag) {
@@ -99,6 +190,57 @@ QString decodeZipName(const QByteArray &bytes, bool utf8Flag)
         }
     }
     return QString::fromLatin1(bytes.toHex());
+}
+
+// A zip file mapped into memory, read through minizip's file functions.
+struct MappedZip {
+    const uchar *data = nullptr;
+    quint64 size = 0;
+    quint64 position = 0;
+};
+
+void fillMappedZipFunctions(zlib_filefunc64_def *functions, MappedZip *mapped)
+{
+    functions->zopen64_file = [](voidpf opaque, const void *, int mode) -> voidpf {
+        if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+            return nullptr;
+        static_cast<MappedZip *>(opaque)->position = 0;
+        return opaque;
+    };
+    functions->zread_file = [](voidpf, voidpf stream, void *buffer, uLong size) -> uLong {
+        auto *zip = static_cast<MappedZip *>(stream);
+        const quint64 available = zip->position < zip->size ? zip->size - zip->position : 0;
+        const uLong count = uLong(qMin<quint64>(size, available));
+        std::memcpy(buffer, zip->data + zip->position, count);
+        zip->position += count;
+        return count;
+    };
+    functions->zwrite_file = [](voidpf, voidpf, const void *, uLong) -> uLong { return 0; };
+    functions->ztell64_file = [](voidpf, voidpf stream) -> ZPOS64_T {
+        return static_cast<MappedZip *>(stream)->position;
+    };
+    functions->zseek64_file = [](voidpf, voidpf stream, ZPOS64_T offset, int origin) -> long {
+        auto *zip = static_cast<MappedZip *>(stream);
+        quint64 base = 0;
+        switch (origin) {
+        case ZLIB_FILEFUNC_SEEK_SET:
+            break;
+        case ZLIB_FILEFUNC_SEEK_CUR:
+            base = zip->position;
+            break;
+        case ZLIB_FILEFUNC_SEEK_END:
+            base = zip->size;
+            break;
+        default:
+            return -1;
+        }
+        // Like a file, a position past the end may be set; reads there find nothing.
+        zip->position = base + offset;
+        return 0;
+    };
+    functions->zclose_file = [](voidpf, voidpf) -> int { return 0; };
+    functions->zerror_file = [](voidpf, voidpf) -> int { return 0; };
+    functions->opaque = mapped;
 }
 
 } // namespace
@@ -184,6 +326,11 @@ GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
 {
     const bool isZip = listingExtension(archivePath) == QLatin1String("zip");
     const bool is7z = listingExtension(archivePath) == QLatin1String("7z");
+    // The zip names are read while 7-Zip lists (the caller waits for both).
+    std::future<QStringList> zipNames;
+    if (isZip)
+        zipNames =
+            std::async(std::launch::async, [archivePath] { return getZipFileInfo(archivePath); });
     QString output =
         runList(archivePath, rememberedArchivePassword(archivePath, m_browserTemporaryFolder));
     while (is7z && output.contains(QLatin1String("Errors: 1"))) {
@@ -201,7 +348,7 @@ GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
     context.nestedPrefix = nestedPrefix(archivePath, m_browserTemporaryFolder);
     context.isZip = isZip;
     if (isZip)
-        context.zipNames = getZipFileInfo(archivePath);
+        context.zipNames = zipNames.get();
     context.collectHiddenFiles = !isInsideTemporaryFolder(archivePath);
     context.browserListing = context.collectHiddenFiles ? nullptr : m_browserListing;
     context.hiddenPatterns = m_hiddenPatterns;
@@ -233,85 +380,117 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
         return listing;
     listing.reserve(pieces);
 
-    const QDateTime now = QDateTime::currentDateTime();
-    struct FileLine
-    {
-        QString fullPath;
-        QString by7z;
+    // Files in table order from the bottom: their folder (shared with the
+    // record), date, and their own paths only when 7-Zip's spelling differs.
+    struct FileLine {
+        QString parentPath;
         QDateTime date;
+        QString fullPath; // empty unless by7z differs
+        QString by7z;
     };
-    QList<FileLine> files;
-    files.reserve(pieces);
+    std::vector<FileLine> files;
+    files.reserve(size_t(pieces));
     PathInterner folders;
-    QString lastDateText = QStringLiteral("-");
-    QDateTime lastDate;
-    const QString root = QStringLiteral("/");
+    LocalDateReader dates;
+    const QString root = folders.intern(u"/");
+    const bool useZipNames = context.isZip && !context.zipNames.isEmpty();
+    const QStringView prefix = context.nestedPrefix;
+    QString lastParent = root;
     for (qsizetype position = pieces - 2; position >= 1; --position) {
         QStringView line = table.mid(starts[position], starts[position + 1] - 1 - starts[position]);
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.size() < 54)
             continue;
-        const QString name7z = line.mid(53).toString();
+        const QStringView name7z = line.mid(53);
         const bool isDir = line.at(20) == u'D';
-        // Entries of one archive share few dates; turning a date into local
-        // time is the costly part.
-        const QStringView dateText = line.mid(0, 19);
-        if (dateText != lastDateText) {
-            lastDateText = dateText.toString();
-            lastDate = readDate(dateText);
-            if (!lastDate.isValid())
-                lastDate = now;
-        }
-        const QDateTime date = lastDate;
+        const QDateTime date = dates.read(line.mid(0, 19));
         const quint64 size = line.mid(26, 12).trimmed().toULongLong();
 
-        const QString by7z = u'/' + context.nestedPrefix + name7z;
+        QString by7z;
+        by7z.reserve(1 + prefix.size() + name7z.size());
+        by7z.append(u'/').append(prefix).append(name7z);
         QString fullPath = by7z;
-        if (context.isZip && !context.zipNames.isEmpty() && position - 1 < context.zipNames.size())
-            fullPath = u'/' + context.nestedPrefix + context.zipNames.at(position - 1);
+        if (useZipNames && position - 1 < context.zipNames.size()) {
+            const QString &zipName = context.zipNames.at(position - 1);
+            const QStringView tail = QStringView(by7z).mid(1 + prefix.size());
+            if (tail != zipName) {
+                fullPath.clear();
+                fullPath.reserve(1 + prefix.size() + zipName.size());
+                fullPath.append(u'/').append(prefix).append(zipName);
+            }
+        }
 
-        if (context.collectHiddenFiles && hiddenFiles &&
-            isSystemHiddenName(fullPath, context.hiddenPatterns))
+        const qsizetype slash = fullPath.lastIndexOf(u'/');
+        if (context.collectHiddenFiles && hiddenFiles && slash + 1 < fullPath.size() &&
+            fullPath.at(slash + 1) == u'.' && isSystemHiddenName(fullPath, context.hiddenPatterns))
             hiddenFiles->append(fullPath);
 
-        if (!isDir)
-            files.append({fullPath, by7z, date});
+        // Neighbouring lines mostly share their folder.
+        const QStringView parentView =
+            slash <= 0 ? QStringView(root) : QStringView(fullPath).left(slash);
+        if (parentView != lastParent)
+            lastParent = folders.intern(parentView);
 
         ListingRecord record;
         record.fullPath = isDir ? folders.intern(fullPath) : fullPath;
-        record.parentPath = folders.intern(parentOf(fullPath));
+        record.parentPath = lastParent;
         record.fullPathBy7z = by7z == fullPath ? record.fullPath : by7z;
         record.size = size;
         record.isDir = isDir;
         record.modificationDate = date;
         record.pathOfCompressionFile = context.archivePath;
         record.isCanOpenCompressionPackage = !isDir && isOpenableArchive(fullPath);
-        listing.insert(record.fullPath, record);
+        if (!isDir) {
+            if (record.fullPathBy7z.isSharedWith(record.fullPath))
+                files.push_back({lastParent, date, {}, {}});
+            else
+                files.push_back({lastParent, date, record.fullPath, record.fullPathBy7z});
+        }
+        const QString key = record.fullPath;
+        listing.insert(key, std::move(record));
     }
 
     // Folders the table does not list get a record of their own, dated like
     // the topmost entry below them (the last one of a bottom-up walk). Read
     // top-down, the first entry that reaches a folder is that one, and its
     // ancestors were reached with it.
-    struct Candidate
-    {
+    struct Candidate {
         QString by7z;
         QDateTime date;
     };
     QHash<QString, Candidate> candidates;
+    // Each folder's parent, shared like the folders themselves.
+    QHash<QString, QString> parents;
+    auto parentFolder = [&](const QString &folder) -> QString {
+        auto it = parents.constFind(folder);
+        if (it == parents.cend())
+            it = parents.insert(folder, folders.intern(parentOf(folder)));
+        return *it;
+    };
     for (auto file = files.crbegin(); file != files.crend(); ++file) {
+        if (file->fullPath.isEmpty()) {
+            // 7-Zip spells the path like the listing: so it spells every folder.
+            for (QString ancestor = file->parentPath; ancestor != root;
+                 ancestor = parentFolder(ancestor)) {
+                if (candidates.contains(ancestor))
+                    break;
+                candidates.insert(ancestor, {QString(), file->date});
+            }
+            continue;
+        }
         // A synthesized folder is named for 7-Zip like its entry's own 7-Zip
         // path at the same depth, so that commands naming it reach the
         // entries below it when zip names were decoded differently.
         const bool parallel = file->by7z.count(u'/') == file->fullPath.count(u'/');
         QString ancestor7z = parentOf(file->by7z);
-        for (QString ancestor = parentOf(file->fullPath); ancestor != root;
-             ancestor = parentOf(ancestor), ancestor7z = parentOf(ancestor7z)) {
+        for (QString ancestor = file->parentPath; ancestor != root;
+             ancestor = parentFolder(ancestor), ancestor7z = parentOf(ancestor7z)) {
             if (candidates.contains(ancestor))
                 break;
-            candidates.insert(ancestor,
-                              {parallel && ancestor7z != ancestor ? ancestor7z : QString(), file->date});
+            candidates.insert(
+                ancestor,
+                {parallel && ancestor7z != ancestor ? ancestor7z : QString(), file->date});
         }
     }
     for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
@@ -320,9 +499,9 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
         if (context.browserListing && context.browserListing->contains(it.key()))
             continue;
         ListingRecord folder;
-        folder.fullPath = folders.intern(it.key());
+        folder.fullPath = it.key();
         folder.fullPathBy7z = it->by7z.isEmpty() ? folder.fullPath : it->by7z;
-        folder.parentPath = folders.intern(parentOf(it.key()));
+        folder.parentPath = parentFolder(it.key());
         folder.isDir = true;
         folder.modificationDate = it->date;
         folder.pathOfCompressionFile = context.archivePath;
@@ -334,22 +513,39 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
 QStringList GetAllFilesInfoInArchive::getZipFileInfo(const QString &zipPath)
 {
     QStringList names;
-    unzFile zip = unzOpen64(QFile::encodeName(zipPath).constData());
+    // The central directory is read from a mapping of the file: minizip's
+    // own file functions read it a byte at a time through stdio and seek
+    // (discarding the buffer) before every entry, which costs more than
+    // 7-Zip's whole listing for a large zip.
+    QFile file(zipPath);
+    MappedZip mapped;
+    zlib_filefunc64_def functions{};
+    unzFile zip = nullptr;
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0 &&
+        (mapped.data = file.map(0, file.size())) != nullptr) {
+        mapped.size = quint64(file.size());
+        fillMappedZipFunctions(&functions, &mapped);
+        zip = unzOpen2_64(&mapped, &functions);
+    } else {
+        zip = unzOpen64(QFile::encodeName(zipPath).constData());
+    }
     if (!zip)
         return names;
     unz_global_info64 global;
     if (unzGetGlobalInfo64(zip, &global) == UNZ_OK && unzGoToFirstFile(zip) == UNZ_OK) {
+        names.reserve(qsizetype(qMin<ZPOS64_T>(global.number_entry, 1 << 24)));
+        // A name is at most 65,535 bytes (a 16-bit length), so one buffer
+        // holds any name and the entry information is read once.
+        QByteArray buffer(0x10000 + 1, Qt::Uninitialized);
         // The entries are not opened: an encrypted entry cannot be opened
         // without its password and must not end the list.
         do {
             unz_file_info64 info;
-            if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-                break;
-            QByteArray raw(qsizetype(info.size_filename) + 1, '\0');
-            if (unzGetCurrentFileInfo64(zip, &info, raw.data(), uLong(raw.size()), nullptr, 0,
+            if (unzGetCurrentFileInfo64(zip, &info, buffer.data(), uLong(buffer.size()), nullptr, 0,
                                         nullptr, 0) != UNZ_OK)
                 break;
-            raw.truncate(qsizetype(info.size_filename));
+            const QByteArrayView raw(buffer.constData(),
+                                     qsizetype(qMin<uLong>(info.size_filename, 0x10000)));
             QString name = decodeZipName(raw, info.flag & 0x800);
             if (name.endsWith(u'/'))
                 name.chop(1);

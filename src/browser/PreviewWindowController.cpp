@@ -628,11 +628,22 @@ QStringList PreviewWindowController::filteredKeys(const QString &identifier)
     QStringList keys;
     for (auto it = m_state.browserListing.cbegin(); it != m_state.browserListing.cend(); ++it) {
         const QString &key = it.key();
-        const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
-        const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
-        if (dot <= slash + 1)
+        // The last "." of the last component, found in one pass from the end.
+        const QChar *const begin = key.constData();
+        const QChar *dot = nullptr;
+        for (const QChar *c = begin + key.size(); c != begin;) {
+            --c;
+            if (*c == u'/')
+                break;
+            if (*c == u'.') {
+                dot = c;
+                break;
+            }
+        }
+        // A leading dot names a hidden file, not an extension.
+        if (!dot || dot == begin || dot[-1] == u'/')
             continue;
-        const QStringView extension = QStringView(key).mid(dot + 1);
+        const QStringView extension = QStringView(key).mid(dot - begin + 1);
         auto found = memo.find(extension);
         if (found == memo.end())
             found = memo.emplace(extension, classify(extension.toString())).first;

@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QtTest>
+#include <ctime>
 #include <zip.h>
 
 namespace
@@ -104,6 +105,9 @@ private slots:
     void recordedTables_data();
     void recordedTables();
     void blankAndRealDates();
+    void datesAroundZoneChanges_data();
+    void datesAroundZoneChanges();
+    void zipNamesInDirectoryOrder();
     void realZipSynthesizesFolders();
     void realZipWithGb18030Names();
     void realTarGzListsTheGzipLayer();
@@ -209,6 +213,108 @@ void TestListing::blankAndRealDates()
     QCOMPARE(listing.value("/deep/er").modificationDate,
              QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     QCOMPARE(listing.value("/deep").modificationDate, listing.value("/deep/er").modificationDate);
+}
+
+void TestListing::datesAroundZoneChanges_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDate(2024, 3, 31);
+    QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << QDate(2024, 10, 27);
+    // Half an hour moves, at 02:00 local time.
+    QTest::newRow("Lord Howe, spring") << QByteArray("Australia/Lord_Howe") << QDate(2023, 10, 1);
+    QTest::newRow("Lord Howe, autumn") << QByteArray("Australia/Lord_Howe") << QDate(2024, 4, 7);
+    // Midnight moves: the day starts at 01:00.
+    QTest::newRow("Sao Paulo, 2018") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4);
+}
+
+// Every date of a table means the local time a QDateTime of that date and
+// time means (the same instant, the same wall-clock time), also in the
+// hours where the zone's offset changes.
+void TestListing::datesAroundZoneChanges()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+
+    QStringList lines;
+    QList<QDateTime> expected;
+    for (QDate date : {day.addDays(-1), day}) {
+        for (int minute = 0; minute < 24 * 60; minute += 7) {
+            for (int second : {0, 31, 59}) {
+                const QTime time(minute / 60, minute % 60, second);
+                lines << line(date.toString("yyyy-MM-dd") + time.toString(" HH:mm:ss"), "....A",
+                              "1", QStringLiteral("f%1.txt").arg(expected.size()));
+                expected << QDateTime(date, time);
+            }
+        }
+        for (int hour : {0, 1, 2, 3}) {
+            for (const QTime time : {QTime(hour, 0, 0), QTime(hour, 29, 59), QTime(hour, 30, 0),
+                                     QTime(hour, 59, 59)}) {
+                lines << line(date.toString("yyyy-MM-dd") + time.toString(" HH:mm:ss"), "....A",
+                              "1", QStringLiteral("f%1.txt").arg(expected.size()));
+                expected << QDateTime(date, time);
+            }
+        }
+    }
+    GetAllFilesInfoInArchive::TableContext context;
+    context.archivePath = "/t/x.7z";
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const ArchiveListing listing =
+        GetAllFilesInfoInArchive::parseListOutput(table(lines), context, nullptr);
+    QCOMPARE(listing.size(), expected.size());
+    int gaps = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QDateTime date = listing.value(QStringLiteral("/f%1.txt").arg(i)).modificationDate;
+        const QString what = lines[i] + " read as " + date.toString(Qt::ISODate);
+        if (!expected[i].isValid()) {
+            // A time the clocks skipped is no date: the time of listing.
+            QVERIFY2(date >= before, qPrintable(what));
+            ++gaps;
+            continue;
+        }
+        QVERIFY2(date.date() == expected[i].date() && date.time() == expected[i].time(),
+                 qPrintable(what));
+        // A time the clocks passed twice may mean either instant, but it
+        // must be one at which local clocks showed that time.
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(date.toMSecsSinceEpoch());
+        QVERIFY2(date.toMSecsSinceEpoch() == expected[i].toMSecsSinceEpoch() ||
+                     (local.date() == expected[i].date() && local.time() == expected[i].time()),
+                 qPrintable(what));
+    }
+    QCOMPARE(gaps > 0, day != QDate(2024, 10, 27) && day != QDate(2024, 4, 7));
+}
+
+// Names come back in central-directory order, whatever their form: plain
+// ASCII, UTF-8 with and without the flag, a legacy encoding, a long name.
+void TestListing::zipNamesInDirectoryOrder()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("names.zip");
+    const QByteArray longName = QByteArray("deep/") + QByteArray(3000, 'n') + ".txt";
+    QList<QByteArray> names{"b.txt", "a/", "a/z.txt", "caf\xC3\xA9.txt", "\xD6\xD0\xCE\xC4.txt",
+                            longName};
+    for (int i = 0; i < 300; ++i)
+        names << QStringLiteral("many/f%1.png").arg(i).toLatin1();
+    QVERIFY(writeRawNameZip(archive, names));
+    QStringList expected{"b.txt", "a", "a/z.txt", "café.txt", "中文.txt", QString(longName)};
+    for (int i = 0; i < 300; ++i)
+        expected << QStringLiteral("many/f%1.png").arg(i);
+    QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(archive), expected);
+    QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(dir.filePath("missing.zip")), QStringList());
+    const QString empty = dir.filePath("empty.zip");
+    QVERIFY(writeFile(empty, QByteArray()));
+    QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(empty), QStringList());
 }
 
 void TestListing::realZipSynthesizesFolders()
