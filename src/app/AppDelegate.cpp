@@ -33,7 +33,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <chrono>
@@ -424,6 +426,11 @@ void AppDelegate::startPreview()
     deps.decompression = m_decompression.get();
     deps.openPrefswindow = [this] { openPrefswindow(); };
     PreviewWindowController::startPreview(m_browser, deps);
+    // The browser window is made on first use; it gets the menu bar once.
+    QWidget *window = m_browser ? m_browser->window() : nullptr;
+    if (window && window->layout() &&
+        !window->findChild<QMenuBar *>(QStringLiteral("mainMenuBar"), Qt::FindDirectChildrenOnly))
+        MainMenu::install(window, menuTargets());
 }
 
 void AppDelegate::chooseCompressionParameters(const CompressionCommand &command)

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/AppMain.h"
+#include "browser/PreviewWindowController.h"
 #include "channel/CommandNotification.h"
 #include "channel/ItemList.h"
 #include "channel/SharedKeys.h"
@@ -93,6 +94,7 @@ private slots:
     void awakeFromNibFillsThePreferences();
     void windowsCarryTheMenuBar();
     void openArchiveShowsItInTheBrowser();
+    void browserWindowGetsTheMenuBarOnce();
 
 private:
     std::unique_ptr<RecordingDelegate> makeDelegate();
@@ -564,6 +566,31 @@ void TestIntake::openArchiveShowsItInTheBrowser()
     // A cancelled choice asks nothing of the browser.
     delegate->openArchiveInBrowser(QString());
     QCOMPARE(delegate->log.size(), 1);
+}
+
+void TestIntake::browserWindowGetsTheMenuBarOnce()
+{
+    AppDelegate::Dependencies deps;
+    deps.settings = m_settings.get();
+    deps.sharedSettings = m_shared.get();
+    deps.notificationCenter = m_center.get();
+    AppDelegate delegate(deps);
+    const QString archive = m_dir->filePath(QStringLiteral("a.zip"));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PK\x05\x06", 4);
+    file.write(QByteArray(18, '\0')); // an empty zip: its end record only
+    file.close();
+    for (int round = 0; round < 2; ++round) {
+        m_shared->setValue(SharedKeys::preview, archive);
+        delegate.startPreview();
+        QVERIFY(delegate.browser() && delegate.browser()->window());
+        const auto bars = delegate.browser()->window()->findChildren<QMenuBar *>(
+            QStringLiteral("mainMenuBar"), Qt::FindDirectChildrenOnly);
+        QCOMPARE(bars.size(), 1);
+        QVERIFY(bars.first()->findChild<QAction *>(QStringLiteral("openArchiveAction")));
+    }
+    delegate.browser()->window()->close();
 }
 
 QTEST_MAIN(TestIntake)
