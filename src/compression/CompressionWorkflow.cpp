@@ -830,6 +830,12 @@ QAction *CompressionWorkflow::compressFilesAction()
                 connect(open, &QPushButton::clicked, dialog, take);
             }
         }
+        // Return in the name field and a double-clicked file accept the dialog
+        // without that button; their files are compressed all the same.
+        connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
+            if (!files.isEmpty())
+                compressFiles(files);
+        });
         dialog->show();
     });
     return m_compressFilesAction;

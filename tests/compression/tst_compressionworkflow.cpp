@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,7 @@ private slots:
     void proposedName();
     void formatRules();
     void compressFilesAction();
+    void compressFilesDialogAcceptedWithReturn();
     void zipPasswordRule_data();
     void zipPasswordRule();
     void headlineFitting_data();
@@ -224,6 +226,28 @@ void TestCompressionWorkflow::compressFilesAction()
     QCOMPARE(realEntries(fixture.dir.filePath("src/Archive.zip")),
              (QStringList{"a.txt", "b", "b/c.txt"}));
     QCOMPARE(fixture.revealed, QStringList{fixture.dir.filePath("src/Archive.zip")});
+}
+
+// Return in the name field accepts the file dialog without its button; the
+// typed file must still reach the save panel.
+void TestCompressionWorkflow::compressFilesDialogAcceptedWithReturn()
+{
+    Fixture fixture;
+    const QString file = fixture.dir.filePath("src/a.txt");
+    QVERIFY(writeFile(file, "a"));
+    fixture.workflow->compressFilesAction()->trigger();
+    QFileDialog *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<QFileDialog *>(widget);
+            candidate && candidate->isVisible())
+            dialog = candidate;
+    QVERIFY(dialog);
+    dialog->selectFile(file);
+    QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
+    QTRY_VERIFY(fixture.workflow->savePanel() && fixture.workflow->savePanel()->isVisible());
+    QCOMPARE(fixture.workflow->savePanel()->findChild<QLineEdit *>("nameField")->text(),
+             QString("a.zip"));
+    fixture.workflow->savePanel()->reject();
 }
 
 void TestCompressionWorkflow::zipPasswordRule_data()
