@@ -163,17 +163,27 @@ private:
     std::unordered_set<QString, Hash, Equal> m_paths;
 };
 
+bool isAscii(QByteArrayView bytes)
+{
+    const char *c = bytes.data();
+    const char *const end = c + bytes.size();
+    for (; end - c >= 8; c += 8) {
+        quint64 word;
+        std::memcpy(&word, c, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; c != end; ++c) {
+        if (uchar(*c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QString decodeZipName(QByteArrayView view, bool utf8Flag)
 {
     // Plain ASCII reads the same in every encoding tried below.
-    bool ascii = true;
-    for (const char c : view) {
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAscii(view))
         return QString::fromLatin1(view);
     const QByteArray bytes = view.toByteArray();
     if (auto text = ArchiveEncodings::decodeStrict(bytes, QStringLiteral("UTF-8")))
@@ -317,8 +327,13 @@ QString GetAllFilesInfoInArchive::runList(const QString &archivePath, const QStr
     // Closed at once: a program asking for more reads an end of input.
     process.closeWriteChannel();
     process.waitForFinished(-1);
+    const QByteArray output = process.readAllStandardOutput();
+    // Plain ASCII reads the same either way, and is read many times faster
+    // as Latin-1.
+    if (isAscii(output))
+        return QString::fromLatin1(output).trimmed();
     // Names stay the bytes 7-Zip printed, so that they can be handed back.
-    return SevenZipText::decode(process.readAllStandardOutput()).trimmed();
+    return SevenZipText::decode(output).trimmed();
 }
 
 std::optional<ArchiveListing>
@@ -448,7 +463,7 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
                 files.push_back({lastParent, date, record.fullPath, record.fullPathBy7z});
         }
         const QString key = record.fullPath;
-        listing.insert(key, std::move(record));
+        listing.emplace(key, std::move(record));
     }
 
     // Folders the table does not list get a record of their own, dated like
