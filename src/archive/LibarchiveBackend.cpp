@@ -622,7 +622,9 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
                 const int rr = archive_read_data_block(a, &buffer, &size, &offset);
                 if (rr == ARCHIVE_EOF)
                     break;
-                if (rr < ARCHIVE_WARN) {
+                // A warning here is damaged data ("ZIP bad CRC"): the file
+                // is not delivered as if it were whole.
+                if (rr <= ARCHIVE_WARN) {
                     entryError = errorCode(a, ArchiveError::ReadError);
                     detail =
                         QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "");
@@ -651,9 +653,18 @@ int LibarchiveBackend::extract(const QString &folder, const ExtractionSettings &
                     delegate()->progress(entry, entryDone, entrySize, totalDone(), m_totalSize);
                 }
             }
+            // Only a sparse file may end in a hole its data does not cover;
+            // data that stops short of any other entry's size is damaged (or
+            // a small archive claiming terabytes).
             if (entryError == ArchiveError::NoError && entrySize != ArchiveEntry::UnknownSize &&
-                position < entrySize)
-                entryError = writer.setSize(entrySize);
+                position < entrySize) {
+                if (archive_entry_sparse_count(header) > 0) {
+                    entryError = writer.setSize(entrySize);
+                } else {
+                    entryError = ArchiveError::ReadError;
+                    detail = QStringLiteral("%1 of %2 bytes").arg(position).arg(entrySize);
+                }
+            }
             if (entryError == ArchiveError::NoError) {
                 entryError = writer.commitFile(entry.permissions, entry.modificationDate, &written);
                 if (entryError != ArchiveError::NoError)

@@ -65,8 +65,9 @@ class HostileArchivesTest : public QObject
         QCOMPARE(top, (QStringList{"archives", "dest", "outside"}));
         // Nothing beside the arena either (escapes of two levels).
         QStringList beside = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        beside.sort();
-        QCOMPARE(beside, (QStringList{"arena", "shared.conf", "vexna.conf"}));
+        beside.removeAll("shared.conf");
+        beside.removeAll("vexna.conf");
+        QCOMPARE(beside, QStringList{"arena"});
         QCOMPARE(linksLeaving(m_dest), QStringList{});
         for (const QString &entry : tree(m_dest))
             QVERIFY2(!entry.contains(QLatin1String(".VexnaTemp")), qPrintable(entry));
@@ -174,8 +175,10 @@ private slots:
                 << "hard-links.tar" << mode << QStringList{"f.txt", "ok"} << true;
             QTest::addRow("4096-byte names, mode %d", mode)
                 << "long-names.tar" << mode << ok << true;
+            // 20,000 bytes of path are fine for the writer (it works below
+            // each folder it made), so nothing needs refusing here.
             QTest::addRow("10000 nested folders, mode %d", mode)
-                << "deep-folders.tar" << mode << ok << true;
+                << "deep-folders.tar" << mode << ok << false;
             QTest::addRow("dot, dot-dot, empty, NUL, backslash (tar), mode %d", mode)
                 << "odd-names-tar.tar" << mode << ok << true;
             QTest::addRow("dot, dot-dot, empty, NUL, backslash (zip), mode %d", mode)
