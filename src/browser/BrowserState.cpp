@@ -70,33 +70,37 @@ void BrowserState::computeFolderTotals()
         QString archiveFile;
         quint64 size = 0;
     };
-    QHash<QString, QList<Sum>> sums;
-    QString lastParent;
-    QList<Sum> *lastSums = nullptr;
+    // Siblings normally share their parentPath's data: grouped by where the
+    // text lies, and merged by text below.
+    QHash<const QChar *, qsizetype> groupOfData;
+    QList<std::pair<QString, QList<Sum>>> groups;
     for (auto it = browserListing.cbegin(); it != browserListing.cend(); ++it) {
         if (it->isDir || it->size == 0)
             continue;
-        if (!lastSums || it->parentPath != lastParent) {
-            lastParent = it->parentPath;
-            lastSums = &sums[lastParent];
+        auto group = groupOfData.constFind(it->parentPath.constData());
+        if (group == groupOfData.cend()) {
+            group = groupOfData.insert(it->parentPath.constData(), groups.size());
+            groups.append({it->parentPath, {}});
         }
+        QList<Sum> &folderSums = groups[*group].second;
         Sum *sum = nullptr;
-        for (Sum &candidate : *lastSums) {
-            if (candidate.archiveFile == it->pathOfCompressionFile) {
+        for (Sum &candidate : folderSums) {
+            if (candidate.archiveFile.constData() == it->pathOfCompressionFile.constData() ||
+                candidate.archiveFile == it->pathOfCompressionFile) {
                 sum = &candidate;
                 break;
             }
         }
         if (!sum)
-            sum = &lastSums->emplaceBack(Sum{it->pathOfCompressionFile, 0});
+            sum = &folderSums.emplaceBack(Sum{it->pathOfCompressionFile, 0});
         sum->size += it->size;
     }
-    for (auto group = sums.cbegin(); group != sums.cend(); ++group) {
-        for (const Sum &sum : group.value()) {
+    for (const auto &[parentPath, sums] : std::as_const(groups)) {
+        for (const Sum &sum : sums) {
             // Only folders listed from the same archive file take the size,
             // so a nested archive's contents stay out of the totals of the
             // folders around it.
-            QString ancestor = group.key();
+            QString ancestor = parentPath;
             while (ancestor.size() > 1) {
                 const auto folder = browserListing.constFind(ancestor);
                 if (folder != browserListing.cend() && folder->isDir &&

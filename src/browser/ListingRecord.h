@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // One archive entry as the browser shows it. A plain value: a browser listing
 // of 250,000 entries must stay well below 150 MB, so the texts are implicitly
@@ -44,10 +45,29 @@ using ArchiveListing = QHash<QString, ListingRecord>;
 // listing. Built on demand; rebuild after changing the listing.
 inline QHash<QString, QStringList> listingIndexByParentPath(const ArchiveListing &listing)
 {
+    // The records of one folder normally share their parentPath's data (the
+    // lister makes that text once per folder): they are grouped by where the
+    // text lies first, which hashes a pointer instead of the text, and the
+    // groups are then merged by text.
+    QHash<const QChar *, qsizetype> groupOfData;
+    QList<std::pair<QString, QStringList>> groups;
+    for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
+        auto group = groupOfData.constFind(it->parentPath.constData());
+        if (group == groupOfData.cend()) {
+            group = groupOfData.insert(it->parentPath.constData(), groups.size());
+            groups.append({it->parentPath, {}});
+        }
+        groups[*group].second.append(it.key());
+    }
     QHash<QString, QStringList> index;
-    index.reserve(listing.size() / 4 + 1);
-    for (auto it = listing.cbegin(); it != listing.cend(); ++it)
-        index[it->parentPath].append(it.key());
+    index.reserve(groups.size());
+    for (auto &[parentPath, keys] : groups) {
+        QStringList &children = index[parentPath];
+        if (children.isEmpty())
+            children = std::move(keys);
+        else
+            children += keys;
+    }
     return index;
 }
 
