@@ -1129,8 +1129,8 @@ Bitte auf „Autorisieren“ klicken; künftig ist dann keine Freigabe mehr nöt
         <translation>Eingegebene Passwörter im Passwortbuch speichern</translation>
     </message>
     <message>
-        <source>Password book, tried on every encrypted archive:</source>
-        <translation>Passwortbuch, wird bei jedem verschlüsselten Archiv versucht:</translation>
+        <source>Password book (passwords you typed for archives are kept here):</source>
+        <translation>Passwortbuch (hier werden die für Archive eingegebenen Passwörter aufbewahrt):</translation>
     </message>
     <message>
         <source>Save</source>

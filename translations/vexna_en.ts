@@ -1121,7 +1121,7 @@ Please click &quot;Authorization&quot;. No authorization will be needed in the f
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Password book, tried on every encrypted archive:</source>
+        <source>Password book (passwords you typed for archives are kept here):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
