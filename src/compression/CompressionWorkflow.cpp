@@ -64,6 +64,19 @@ QWidget *makeFloatingWindow(const QString &objectName, const QString &title)
     return window;
 }
 
+// The list of temporary folders that the next start removes when a process
+// that made one never ended (the extraction jobs use it too).
+void listTemporaryFolder(Settings &settings, const QString &folder, bool listed)
+{
+    const QString key = QStringLiteral("orphanedTempDirectories");
+    QStringList list = settings.stringArrayForKey(key);
+    list.removeAll(folder);
+    if (listed)
+        list.append(folder);
+    settings.setValue(key, list);
+    settings.synchronize();
+}
+
 } // namespace
 
 QString CompressionRequest::temporaryPathFor(const QString &target)
@@ -83,6 +96,11 @@ CompressionWorkflow::CompressionWorkflow(Compression &compression, Settings &sta
     : QObject(parent), m_compression(compression), m_standard(standard),
       m_services(std::move(services)), m_access(std::make_unique<SandboxAccess>(standard))
 {
+    connect(this, &CompressionWorkflow::compressionEnded, this, [this] {
+        if (!m_listedTemporaryFolder.isEmpty())
+            listTemporaryFolder(m_standard, m_listedTemporaryFolder, false);
+        m_listedTemporaryFolder.clear();
+    });
     if (!m_services.readPassword) {
         m_services.readPassword = []() -> std::optional<QString> {
             const CredentialStore::Reply reply =
@@ -615,6 +633,10 @@ void CompressionWorkflow::readyToCompression()
     m_lastPercentage = 0;
     m_total = 0;
 
+    // A process killed while 7-Zip writes leaves the staging folder to the
+    // next start's clean-up; the listing ends with the request.
+    m_listedTemporaryFolder = folderOf(m_request.temporaryPath);
+    listTemporaryFolder(m_standard, m_listedTemporaryFolder, true);
     if (!m_compression.run7zCommandCompressFiles(m_request.sources, m_request.temporaryPath,
                                                  m_request.isDirect)) {
         m_request.inProgress = false;

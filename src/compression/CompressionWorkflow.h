@@ -138,6 +138,7 @@ private:
 
     Compression &m_compression;
     Settings &m_standard;
+    QString m_listedTemporaryFolder; // in the orphaned-folder list while compressing
     Services m_services;
     std::unique_ptr<SandboxAccess> m_access;
     CompressionRequest m_request;

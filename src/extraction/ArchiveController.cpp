@@ -281,6 +281,11 @@ void ArchiveController::runWithFinishAction(FinishAction action)
     m_tmpdest =
         QDir(m_destination).filePath(QStringLiteral(".VexnaTemp%1").arg(tempFolderCounter++));
     takeOptionsFromSettings();
+    // Listed before the thread starts, so that a process killed at any
+    // point of the extraction leaves it to be cleaned at the next start (a
+    // listing posted from the thread could come after the first writes).
+    if (m_options.folderMode != 3)
+        rememberTempDirectory(m_tmpdest);
     m_thread = std::thread([this] { extract(); });
 }
 
@@ -346,10 +351,7 @@ void ArchiveController::extract()
     } else {
         unarchiver.setDestination(m_tmpdest);
         unarchiver.setLeavesOutEnclosingFolderForSingleItem(mode != 2);
-        const QString tmp = m_tmpdest;
-        // Listed before anything is written, so that a crash leaves it to be
-        // cleaned at the next start. The store belongs to the main thread.
-        onMainThread([this, tmp] { rememberTempDirectory(tmp); });
+        // Listed (by runWithFinishAction) before anything is written.
     }
 
     result = unarchiver.unarchive();

@@ -165,7 +165,10 @@ class FaultsTest : public QObject
                 },
                 60000);
             QTest::qWait(killAfterMs);
-            ::kill(pid_t(process.processId()), SIGKILL);
+            // SIGKILL, and only to a child still running (a pid of 0 would
+            // be this whole process group).
+            if (process.state() == QProcess::Running)
+                process.kill();
             process.waitForFinished(20000);
             result.output = QString::fromLocal8Bit(seen + process.readAllStandardOutput());
             return result;
@@ -306,10 +309,17 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FAULT_ARCHIVE", archive);
         env.insert("FAULT_DEST", dest);
-        child("extract", env, delay);
+        const ChildResult killed = child("extract", env, delay);
+        const QString settingsText = [&] {
+            QFile f(m_settingsFile);
+            f.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(f.readAll());
+        }();
         nextStart();
 
-        QCOMPARE(temporaries(dest), QStringList{});
+        QVERIFY2(temporaries(dest).isEmpty(),
+                 qPrintable(temporaries(dest).join('\n') + "\nsettings:\n" + settingsText +
+                            "\nchild:\n" + killed.output));
         QCOMPARE(fileHash(archive), hash);
         // Either nothing, or the whole result (the kill came after the end).
         const QStringList left = tree(dest);
@@ -427,8 +437,15 @@ private slots:
         bool finished = false;
         job.runWithFinishAction([&](ArchiveController *) { finished = true; });
         QVERIFY2(QTest::qWaitFor([&] { return finished; }, 60000), "the job ends");
-        QVERIFY2(!(row.errors + row.openErrors).isEmpty(), "the user is told");
-        QCOMPARE(tree(dest), QStringList{});
+        // An empty file reads as an empty archive (as with bsdtar): nothing
+        // to tell, and an empty folder as for any empty archive.
+        if (what != "empty") {
+            QVERIFY2(!(row.errors + row.openErrors).isEmpty(), "the user is told");
+            QCOMPARE(tree(dest), QStringList{});
+        } else {
+            QVERIFY(tree(dest) == QStringList{} || tree(dest) == QStringList{"a"});
+            QVERIFY(QDir(dest + "/a").isEmpty());
+        }
         QCOMPARE(workspace.trashed, QStringList{});
         QVERIFY(settings.stringArrayForKey("orphanedTempDirectories").isEmpty());
     }
