@@ -78,9 +78,10 @@ bool readDate(QStringView text, QDate *dateOut, QTime *timeOut)
 // The dates of a table, read in local time. Building a local QDateTime asks
 // the C library for the zone (a file status check each time), which for a
 // quarter of a million distinct dates costs more than the rest of a line.
-// Within an hour whose start and end have the same offset from UTC every
-// local time has that offset, so such dates are built with the offset
-// found once for the hour: the same instant and the same wall-clock time.
+// When the zone's offset stays the same from a day before an hour to a day
+// after it, every local time of that hour has that offset, so its dates are
+// built with the offset found once for the hour: the same instant and the
+// same wall-clock time as a local QDateTime (only the time spec differs).
 class LocalDateReader
 {
 public:

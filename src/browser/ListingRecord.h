@@ -11,7 +11,8 @@
 // of 250,000 entries must stay well below 150 MB, so the texts are implicitly
 // shared QStrings (fullPathBy7z normally shares fullPath's data, every record
 // of one archive shares pathOfCompressionFile, and siblings share parentPath)
-// and the date is a QDateTime in local time, which Qt keeps inline.
+// and the date is a QDateTime in local time (the 7-Zip table's dates carry the
+// local offset from UTC instead, which Qt keeps inline when it is 0).
 struct ListingRecord {
     // "/" + path inside the archive, never ending in "/"; for an entry of a
     // nested archive the nested archive's own path comes first
