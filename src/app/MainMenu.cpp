@@ -27,10 +27,10 @@ QAction *addAction(QMenu *menu, const char *name, const QString &text,
 
 // The platform's key for a standard action; a desktop that defines none (most
 // Linux desktops have no preferences key) gets the usual one.
-QKeySequence standardShortcut(QKeySequence::StandardKey key, QKeyCombination usual)
+QKeySequence standardShortcut(QKeySequence::StandardKey key, const QKeySequence &usual)
 {
-    const QKeySequence standard(key);
-    return standard.isEmpty() ? QKeySequence(usual) : standard;
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    return bindings.isEmpty() ? usual : bindings.first();
 }
 
 } // namespace
@@ -46,7 +46,7 @@ QMenuBar *MainMenu::install(QWidget *window, const Targets &targets)
     QMenu *file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     addAction(file, "openArchiveAction", tr("Open Archive..."), targets.openArchive,
-              standardShortcut(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+              standardShortcut(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
     file->addSeparator();
     addAction(file, "unarchiveToCurrentFolderAction", tr("Unarchive to Current Folder..."),
               targets.unarchiveToCurrentFolder);
@@ -57,14 +57,14 @@ QMenuBar *MainMenu::install(QWidget *window, const Targets &targets)
     addAction(file, "compressFilesAction", tr("Compress Files..."), targets.compressFiles);
     file->addSeparator();
     QAction *quit = addAction(file, "quitAction", tr("Quit"), targets.quit,
-                              standardShortcut(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+                              standardShortcut(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu *edit = bar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     QAction *preferences =
         addAction(edit, "preferencesAction", tr("Preferences..."), targets.openPreferences,
-                  standardShortcut(QKeySequence::Preferences, Qt::CTRL | Qt::Key_Comma));
+                  standardShortcut(QKeySequence::Preferences, QKeySequence(Qt::CTRL | Qt::Key_Comma)));
     preferences->setMenuRole(QAction::PreferencesRole);
 
     if (QLayout *layout = window->layout())
