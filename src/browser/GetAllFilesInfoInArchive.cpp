@@ -33,6 +33,26 @@ QString listingExtension(const QString &archivePath)
     return withoutNestedSuffix(QFileInfo(archivePath).suffix());
 }
 
+// Archives made from "." (tar -C dir .) name their entries "./a.txt" and hold
+// an entry "." for the folder itself; the browser shows them without those
+// components, and 7-Zip still gets its own names through fullPathBy7z.
+bool hasDotComponent(QStringView path)
+{
+    return path.contains(u"/./") || path.endsWith(u"/.");
+}
+
+QString withoutDotComponents(QStringView path)
+{
+    QString out;
+    out.reserve(path.size());
+    for (const QStringView part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        out.append(u'/').append(part);
+    }
+    return out.isEmpty() ? QStringLiteral("/") : out;
+}
+
 QString parentOf(const QString &fullPath)
 {
     const qsizetype slash = fullPath.lastIndexOf(u'/');
@@ -437,6 +457,13 @@ ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
             }
         }
 
+        if (hasDotComponent(fullPath)) {
+            fullPath = withoutDotComponents(fullPath);
+            // The entry "." stands for the archive's (or nested archive's) own top.
+            if (fullPath.size() <= 1 || QStringView(fullPath).mid(1) == prefix.chopped(prefix.endsWith(u'/') ? 1 : 0))
+                continue;
+        }
+
         const qsizetype slash = fullPath.lastIndexOf(u'/');
         if (context.collectHiddenFiles && hiddenFiles && slash + 1 < fullPath.size() &&
             fullPath.at(slash + 1) == u'.' && isSystemHiddenName(fullPath, context.hiddenPatterns))
@@ -587,7 +614,12 @@ ArchiveListing GetAllFilesInfoInArchive::fileListForArchive(const QString &archi
     const QString root = QStringLiteral("/");
     for (int i = 0; i < reader->numberOfEntries(); ++i) {
         const ArchiveEntry entry = reader->entry(i);
-        const QString key = isRoot ? u'/' + entry.name : parentDirectory + u'/' + entry.name;
+        QString key = isRoot ? u'/' + entry.name : parentDirectory + u'/' + entry.name;
+        if (hasDotComponent(key)) {
+            key = withoutDotComponents(key);
+            if (key == root || key == parentDirectory)
+                continue;
+        }
         if (isRoot && m_hiddenFiles && isSystemHiddenName(key, m_hiddenPatterns))
             m_hiddenFiles->append(key);
         const QDateTime date = entry.modificationDate.isValid() ? entry.modificationDate : now;

@@ -162,6 +162,13 @@ void TestListing::recordedTables_data()
         << QStringList{"/中文/a.txt|/ÖÐÎÄ/a.txt|/中文|F|4|0", "/中文|/ÖÐÎÄ|/|D|0|0",
                        "/extra.txt|/extra.txt|/|F|4|0"}
         << QStringList();
+    QTest::newRow("entries of an archive made from \".\" lose the dot components")
+        << table({line(date, "D....", "0", "."), line(date, "D....", "0", "./sub"),
+                  line(date, "....A", "2", "./sub/b.txt"), line(date, "....A", "3", "./a.txt")})
+        << QStringList()
+        << QStringList{"/a.txt|/./a.txt|/|F|3|0", "/sub|/./sub|/|D|0|0",
+                       "/sub/b.txt|/./sub/b.txt|/sub|F|2|0"}
+        << QStringList();
     QTest::newRow("the same path twice: the upper line wins")
         << table({line(date, "....A", "1", "twice.txt"), line(date, "....A", "2", "twice.txt")})
         << QStringList() << QStringList{"/twice.txt|/twice.txt|/|F|1|0"} << QStringList();
