@@ -446,7 +446,10 @@ private slots:
             QVERIFY(tree(dest) == QStringList{} || tree(dest) == QStringList{"a"});
             QVERIFY(QDir(dest + "/a").isEmpty());
         }
-        QCOMPARE(workspace.trashed, QStringList{});
+        // An archive that failed is never moved to the Trash (the empty one
+        // extracted, so the setting applies to it).
+        if (what != "empty")
+            QCOMPARE(workspace.trashed, QStringList{});
         QVERIFY(settings.stringArrayForKey("orphanedTempDirectories").isEmpty());
     }
 
