@@ -15,6 +15,18 @@
 
 using namespace Reliability;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
 class SoakTest : public QObject
 {
     Q_OBJECT
@@ -103,8 +115,11 @@ private slots:
         qInfo("resident after 10: %lld KiB, after %d: %lld KiB", afterTen / 1024, count,
               atEnd / 1024);
         // Bounded generously: a leak of even 200 KiB per archive shows.
-        QVERIFY2(atEnd - afterTen < 40 * 1024 * 1024,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(afterTen).arg(atEnd)));
+        // AddressSanitizer keeps freed memory in quarantine (256 MB), so the
+        // bound is checked in builds without it only.
+        if (!addressSanitizer)
+            QVERIFY2(atEnd - afterTen < 40 * 1024 * 1024,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(afterTen).arg(atEnd)));
     }
 };
 
