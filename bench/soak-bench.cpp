@@ -97,7 +97,9 @@ int main(int argc, char **argv)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const int left = int(scheduler.archiveControllers().size());
-        const int done = count - left;
+        // Finished archives: their result folders (the job list fills
+        // only after the request has been set up).
+        const int done = int(QDir(archives).entryList({"soak*"}, QDir::Dirs).size());
         peak = qMax(peak, residentKiB());
         while (reported + 10 <= done) {
             reported += 10;

@@ -268,7 +268,7 @@ private slots:
         m_settings->setValue("deleteExtractedArchive", true);
         QByteArray big(300 * 1024, Qt::Uninitialized);
         for (int i = 0; i < big.size(); ++i)
-            big[i] = char((i * 7919) >> 3);
+            big[i] = char((quint32(i) * 7919u) >> 3);
         const QString archive =
             makeArchive("a.7z", {{"big.bin", big}, {"c.txt", "C"}}, {"-v200k", "-mx0"});
         QVERIFY(QFileInfo::exists(archive + ".001") && QFileInfo::exists(archive + ".002"));
