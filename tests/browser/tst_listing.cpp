@@ -3,6 +3,7 @@
 #include "core/ArchivePasswordMemory.h"
 #include "core/SystemHiddenNames.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -429,8 +430,9 @@ void TestListing::recordedErrorsAsk_data()
     QTest::newRow("Errors: 1 on a zip does not") << "x.zip"
                                                  << "Errors: 1" << 0;
     // What 7-Zip 26.02 printed for a 7z with encrypted names and no password.
-    QFile recorded(QStringLiteral(VEXNA_FIXTURES "/../../compression/fixtures/7zz-26.02/"
-                                                 "list-encrypted-7z-empty-password.json"));
+    // Cleaned lexically: this folder has no fixtures of its own in a fresh checkout.
+    QFile recorded(QDir::cleanPath(QStringLiteral(VEXNA_FIXTURES "/../../compression/fixtures/7zz-26.02/"
+                                                                 "list-encrypted-7z-empty-password.json")));
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     QString recordedOutput;
     const QJsonArray chunks = QJsonDocument::fromJson(recorded.readAll())["stdout"].toArray();

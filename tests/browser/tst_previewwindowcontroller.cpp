@@ -302,7 +302,7 @@ void TestPreviewWindowController::reExpansionAfterRebuild()
 void TestPreviewWindowController::damagedArchiveShowsEmptyTree()
 {
     const QString damaged = m_dir.filePath("damaged.zip");
-    QVERIFY(ArchiveFixture::writeFile(damaged, QByteArray("PK\x03\x04 not really a zip", 24)));
+    QVERIFY(ArchiveFixture::writeFile(damaged, QByteArray("PK\x03\x04 not really a zip")));
     auto controller = openArchive(damaged);
     QVERIFY(controller);
     QCOMPARE(controller->model()->rowCount(), 0);

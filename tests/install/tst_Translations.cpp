@@ -116,7 +116,7 @@ private slots:
 
 void TstTranslations::cleanup()
 {
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
@@ -253,7 +253,7 @@ void TstTranslations::missingFolderLoadsNothing()
         Translations::install(*QCoreApplication::instance(), QLocale(QStringLiteral("de_DE")), empty.path());
     // Only Qt's own table can be found, when the system has it.
     QVERIFY(installed <= 1);
-    for (QTranslator *t : qApp->findChildren<QTranslator *>())
+    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>())
         QVERIFY2(!t->filePath().startsWith(empty.path()), qPrintable(t->filePath()));
 }
 
