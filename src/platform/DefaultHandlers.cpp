@@ -126,7 +126,7 @@ QString DefaultHandlers::userMimeappsList() const
     return m_paths.configHome + QStringLiteral("/mimeapps.list");
 }
 
-// Precedence order of the freedesktop.org association specification: the
+// Precedence order of the freedesktop.org MIME applications standard (mime-apps): the
 // desktop-specific file before the generic one in each folder, the user's
 // configuration before the system's, data folders last.
 QStringList DefaultHandlers::mimeappsFiles() const
