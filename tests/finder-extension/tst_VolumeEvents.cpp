@@ -40,15 +40,21 @@ void tst_VolumeEvents::mountAndUnmount()
     QVERIFY(::mount("vexna-test", volume.toUtf8().constData(), "tmpfs", 0, "size=1m") == 0);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(changed.wait(6000));
+    // Wait for the folder itself, not the first signal: a volume already
+    // mounted under /mnt or /media when the extension started announces
+    // itself through the same signal 2 s after start.
+    QTRY_VERIFY_WITH_TIMEOUT(finderSync.directories().contains(url), 6000);
     QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(finderSync.directories().contains(url));
+    QVERIFY(!changed.isEmpty());
     // The volume itself now gets no menu.
     QVERIFY(FinderSync::mountedVolumeRoots().contains(volume));
 
+    changed.clear();
     QVERIFY(::umount(volume.toUtf8().constData()) == 0);
-    QVERIFY(changed.wait(6000));
-    QVERIFY(!finderSync.directories().contains(url));
+    clock.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(!finderSync.directories().contains(url), 6000);
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!changed.isEmpty());
     QVERIFY(!FinderSync::mountedVolumeRoots().contains(volume));
 }
 
