@@ -141,24 +141,33 @@ int SimpleArchiveExtractor::unarchive()
     // Everything goes into a private folder first: nothing half-done ever
     // shows up among the user's files, and the layout is decided once the
     // top-level items are known.
-    QTemporaryDir staging(destination + QStringLiteral("/.vexna-staging-XXXXXX"));
-    if (!staging.isValid())
-        return ArchiveError::DestinationError;
-    staging.setAutoRemove(false);
+    QString stagingPath;
+    if (m_stagingFolder.isEmpty()) {
+        QTemporaryDir staging(destination + QStringLiteral("/.vexna-staging-XXXXXX"));
+        if (!staging.isValid())
+            return ArchiveError::DestinationError;
+        staging.setAutoRemove(false);
+        stagingPath = staging.path();
+    } else {
+        // Never adopt an existing folder: its contents would be placed as ours.
+        stagingPath = QDir(m_stagingFolder).absolutePath();
+        if (::mkdir(QFile::encodeName(stagingPath).constData(), 0700) != 0)
+            return ArchiveError::DestinationError;
+    }
     struct Cleanup {
         QString path;
         ~Cleanup() { ArchivePaths::remove(path); }
-    } cleanup{staging.path()};
+    } cleanup{stagingPath};
 
     ExtractionSettings settings;
     settings.propagateMetadata = m_propagateMetadata;
     settings.renameOnConflict = m_renameOnConflict;
-    const int result = m_reader->extractAll(staging.path(), settings);
+    const int result = m_reader->extractAll(stagingPath, settings);
     if (result != ArchiveError::NoError)
         return result;
 
     const QStringList top =
-        QDir(staging.path())
+        QDir(stagingPath)
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                        QDir::Name);
     m_singleItem = top.size() == 1;
@@ -171,8 +180,8 @@ int SimpleArchiveExtractor::unarchive()
         name.replace(QLatin1Char('/'), QLatin1Char('_'));
         const QString target = ArchivePaths::uniquePath(destination + QLatin1Char('/') + name);
         // The private folder becomes the enclosing folder: ordinary permissions.
-        if (::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~currentUmask()) != 0 ||
-            !ArchivePaths::move(staging.path(), target, &error))
+        if (::chmod(QFile::encodeName(stagingPath).constData(), 0777 & ~currentUmask()) != 0 ||
+            !ArchivePaths::move(stagingPath, target, &error))
             return ArchiveError::WriteError;
         m_usedEnclosingName = QFileInfo(target).fileName();
         m_createdItem = target;
@@ -183,8 +192,8 @@ int SimpleArchiveExtractor::unarchive()
     } else {
         for (const QString &name : top) {
             const QString placed =
-                place(staging.path() + QLatin1Char('/') + name,
-                      destination + QLatin1Char('/') + name, m_renameOnConflict, &error);
+                place(stagingPath + QLatin1Char('/') + name, destination + QLatin1Char('/') + name,
+                      m_renameOnConflict, &error);
             if (placed.isEmpty())
                 return ArchiveError::WriteError;
             if (m_singleItem)

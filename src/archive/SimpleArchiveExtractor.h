@@ -40,6 +40,10 @@ public:
     // Created (with missing parents) when it does not exist.
     void setDestination(const QString &folder) { m_destination = folder; }
     QString destination() const { return m_destination; }
+    // The private folder unarchive() works in, by default a fresh random name
+    // inside the destination. A caller that must find it again after a crash
+    // names it here (inside the destination, not existing yet).
+    void setStagingFolder(const QString &folder) { m_stagingFolder = folder; }
     void setLeavesOutEnclosingFolderForSingleItem(bool on) { m_leaveOutForSingle = on; }
     // Absent: no enclosing folder. By default the archive's file name
     // without its extension(s): "a.tar.gz", "a.7z.001", "a.part1.rar" give "a".
@@ -69,6 +73,7 @@ private:
 
     std::unique_ptr<ArchiveReader> m_reader;
     QString m_destination;
+    QString m_stagingFolder;
     bool m_propagateMetadata = true;
     bool m_renameOnConflict = false;
     bool m_enclosingGetsArchiveDate = false;

@@ -284,8 +284,7 @@ void ArchiveController::runWithFinishAction(FinishAction action)
     // Listed before the thread starts, so that a process killed at any
     // point of the extraction leaves it to be cleaned at the next start (a
     // listing posted from the thread could come after the first writes).
-    if (m_options.folderMode != 3)
-        rememberTempDirectory(m_tmpdest);
+    rememberTempDirectory(m_tmpdest);
     m_thread = std::thread([this] { extract(); });
 }
 
@@ -345,13 +344,17 @@ void ArchiveController::extract()
         m_haderrors = true;
     }
 
+    // The temporary folder is listed (by runWithFinishAction) before
+    // anything is written. Extracting straight into the destination, the
+    // library works in it too, so a killed run leaves nothing unlisted.
     if (mode == 3) {
         unarchiver.setDestination(m_destination);
+        unarchiver.setStagingFolder(m_tmpdest);
         unarchiver.setEnclosingFolderName(std::nullopt);
     } else {
         unarchiver.setDestination(m_tmpdest);
+        unarchiver.setStagingFolder(QString());
         unarchiver.setLeavesOutEnclosingFolderForSingleItem(mode != 2);
-        // Listed (by runWithFinishAction) before anything is written.
     }
 
     result = unarchiver.unarchive();

@@ -53,6 +53,7 @@ private slots:
     void layout_data();
     void layout();
     void replaceWithoutRename();
+    void namedStagingFolder();
     void dates_data();
     void dates();
     void defaultEnclosingFolderName_data();
@@ -159,6 +160,30 @@ void tst_SimpleArchiveExtractor::replaceWithoutRename()
     QCOMPARE(after[QStringLiteral("d/b.txt")].content, QByteArray("d/b.txt"));
     QCOMPARE(after[QStringLiteral("x.txt/keep")].content, QByteArray("existing")); // kept
     QCOMPARE(after[QStringLiteral("x.txt 2")].content, QByteArray("x.txt"));       // beside it
+}
+
+// A caller-named private folder is used and removed, and one that already
+// exists is never adopted (its contents would be placed as the archive's).
+void tst_SimpleArchiveExtractor::namedStagingFolder()
+{
+    QTemporaryDir temp;
+    const QString archive =
+        makeTar(temp.path(), QStringLiteral("s.tar.gz"), {QStringLiteral("a.txt")});
+    const QString dest = temp.filePath(QStringLiteral("dest"));
+    const QString staging = dest + QStringLiteral("/.VexnaTemp0");
+    auto extractor = SimpleArchiveExtractor::create(archive, sevenZip());
+    QVERIFY(extractor);
+    extractor->setDestination(dest);
+    extractor->setEnclosingFolderName(std::nullopt);
+    extractor->setStagingFolder(staging);
+    QCOMPARE(extractor->unarchive(), 0);
+    QCOMPARE(entriesOf(dest), QStringList{QStringLiteral("a.txt")});
+
+    QFile::remove(dest + QStringLiteral("/a.txt"));
+    writeFile(staging + QStringLiteral("/planted"), "not from the archive");
+    QCOMPARE(extractor->unarchive(), int(ArchiveError::DestinationError));
+    QCOMPARE(entriesOf(dest), QStringList{QStringLiteral(".VexnaTemp0")});
+    QCOMPARE(entriesOf(staging), QStringList{QStringLiteral("planted")});
 }
 
 void tst_SimpleArchiveExtractor::dates_data()

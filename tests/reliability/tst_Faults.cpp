@@ -40,7 +40,8 @@ int childExtract()
     const QString archive = qEnvironmentVariable("FAULT_ARCHIVE");
     const QString dest = qEnvironmentVariable("FAULT_DEST");
     Settings settings(qEnvironmentVariable("FAULT_SETTINGS"));
-    settings.registerDefaults({{"createFolder", "1"}, {"autoDetectionThreshold", "80"}});
+    settings.registerDefaults({{"createFolder", qEnvironmentVariable("FAULT_FOLDER_MODE", "1")},
+                               {"autoDetectionThreshold", "80"}});
     Settings shared(qEnvironmentVariable("FAULT_SETTINGS") + ".shared");
     RecordingWorkspace workspace;
     ExtractionEnvironment environment;
@@ -173,8 +174,8 @@ class FaultsTest : public QObject
             result.output = QString::fromLocal8Bit(seen + process.readAllStandardOutput());
             return result;
         }
-        result.finished = process.waitForFinished(180000) &&
-                          process.exitStatus() == QProcess::NormalExit;
+        result.finished =
+            process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
         result.exitCode = process.exitCode();
         result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
         for (const QString &line : result.output.split(QLatin1Char('\n')))
@@ -216,7 +217,8 @@ class FaultsTest : public QObject
     {
         QStringList found;
         for (const QString &entry : tree(folder))
-            if (entry.contains(QLatin1String("VexnaTemp")))
+            if (entry.contains(QLatin1String("VexnaTemp")) ||
+                entry.contains(QLatin1String(".vexna-")))
                 found << entry;
         return found;
     }
@@ -246,8 +248,8 @@ private slots:
         QFETCH(QStringList, switches);
         QString archive;
         if (name.endsWith(".tgz")) {
-            const QString tar = makeArchive("full.tar", {{"small.txt", "small\n"},
-                                                         {"big.bin", noise(3 << 20, 1)}});
+            const QString tar =
+                makeArchive("full.tar", {{"small.txt", "small\n"}, {"big.bin", noise(3 << 20, 1)}});
             QVERIFY(!tar.isEmpty());
             QVERIFY(ArchiveMaker::make(path("archives/full.tgz"), path("archives"), {"full.tar"},
                                        switches));
@@ -284,19 +286,26 @@ private slots:
     void killedDuringExtraction_data()
     {
         QTest::addColumn<int>("delay");
+        // 1: an enclosing folder made in a temporary folder; 3: straight
+        // into the destination.
+        QTest::addColumn<QString>("folderMode");
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
         qInfo("kill delays from seed %u", seed);
-        QTest::newRow("at once") << 0;
-        for (int i = 0; i < 3; ++i) {
-            const int delay = random.bounded(1, 1200);
-            QTest::addRow("after %d ms", delay) << delay;
+        for (const QString mode : {"1", "3"}) {
+            QTest::addRow("folder mode %s, at once", qPrintable(mode)) << 0 << mode;
+            for (int i = 0; i < 2; ++i) {
+                const int delay = random.bounded(1, 1200);
+                QTest::addRow("folder mode %s, after %d ms", qPrintable(mode), delay)
+                    << delay << mode;
+            }
         }
     }
 
     void killedDuringExtraction()
     {
         QFETCH(int, delay);
+        QFETCH(QString, folderMode);
         QList<QPair<QString, QByteArray>> files;
         for (int i = 0; i < 12; ++i)
             files.append({QStringLiteral("f%1.bin").arg(i), noise(2 << 20, quint32(i + 1))});
@@ -309,6 +318,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FAULT_ARCHIVE", archive);
         env.insert("FAULT_DEST", dest);
+        env.insert("FAULT_FOLDER_MODE", folderMode);
         const ChildResult killed = child("extract", env, delay);
         const QString settingsText = [&] {
             QFile f(m_settingsFile);
@@ -324,9 +334,10 @@ private slots:
         // Either nothing, or the whole result (the kill came after the end).
         const QStringList left = tree(dest);
         if (!left.isEmpty()) {
-            QCOMPARE(left.size(), 13);
+            const QString folder = folderMode == "3" ? dest : dest + "/killed";
+            QCOMPARE(left.size(), folderMode == "3" ? 12 : 13);
             for (int i = 0; i < 12; ++i)
-                QCOMPARE(fileHash(dest + QStringLiteral("/killed/f%1.bin").arg(i)),
+                QCOMPARE(fileHash(folder + QStringLiteral("/f%1.bin").arg(i)),
                          fileHash(path(QStringLiteral("src-killed.zip/f%1.bin").arg(i))));
         }
     }
@@ -341,8 +352,10 @@ private slots:
         qInfo("kill delays from seed %u", seed);
         for (int i = 0; i < 2; ++i) {
             const int delay = random.bounded(0, 1500);
-            QTest::addRow("zip after %d ms", delay) << "0" << "zip" << delay;
-            QTest::addRow("7z after %d ms", delay) << "1" << "7z" << delay;
+            QTest::addRow("zip after %d ms", delay) << "0"
+                                                    << "zip" << delay;
+            QTest::addRow("7z after %d ms", delay) << "1"
+                                                   << "7z" << delay;
         }
     }
 
@@ -375,7 +388,8 @@ private slots:
             QVERIFY(test.waitForFinished(60000));
             QCOMPARE(test.exitCode(), 0);
         }
-        QStringList top = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList top =
+            QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         top.removeAll("folder");
         top.removeAll(QFileInfo(target).fileName());
         QCOMPARE(top, QStringList{});
@@ -418,7 +432,8 @@ private slots:
         QVERIFY(QDir().mkpath(dest));
 
         Settings settings(m_settingsFile);
-        settings.registerDefaults({{"createFolder", "1"}, {"autoDetectionThreshold", "80"}});
+        settings.registerDefaults({{"createFolder", qEnvironmentVariable("FAULT_FOLDER_MODE", "1")},
+                                   {"autoDetectionThreshold", "80"}});
         Settings shared(m_settingsFile + ".shared");
         RecordingWorkspace workspace;
         ExtractionEnvironment environment;
@@ -486,7 +501,9 @@ private slots:
         QVERIFY(QDir().mkpath(dest));
         {
             Settings settings(m_settingsFile);
-            settings.registerDefaults({{"createFolder", "1"}, {"autoDetectionThreshold", "80"}});
+            settings.registerDefaults(
+                {{"createFolder", qEnvironmentVariable("FAULT_FOLDER_MODE", "1")},
+                 {"autoDetectionThreshold", "80"}});
             Settings shared(m_settingsFile + ".shared");
             RecordingWorkspace workspace;
             ExtractionEnvironment environment;
@@ -522,7 +539,8 @@ private slots:
         QVERIFY2(result.finished, qPrintable(result.output));
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(!result.errors.isEmpty(), qPrintable(result.output));
-        QStringList top = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList top =
+            QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(top, QStringList{"folder"});
     }
 };
