@@ -3,6 +3,7 @@
 //   browse-bench --make ZIP [ENTRIES] [FOLDERS]
 //                                    writes a zip of ENTRIES files (default 250000)
 //                                    spread over FOLDERS folders (default 2000)
+//   browse-bench --listing ARCHIVE   the listing step alone (for profiling)
 //   browse-bench --shots FOLDER      builds a small sample archive and saves pictures of
 //                                    the browser into FOLDER (run under Xvfb for the
 //                                    desktop's own style)
@@ -272,6 +273,18 @@ int main(int argc, char **argv)
                        args.value(4, QStringLiteral("2000")).toInt());
     if (args.size() == 3 && args.at(1) == QLatin1String("--shots"))
         return takeShots(args.at(2));
+    if (args.size() == 3 && args.at(1) == QLatin1String("--listing")) {
+        // The listing step alone, for profiling it (perf record).
+        GetAllFilesInfoInArchive lister(Resources::sevenZipProgram());
+        Clock timer;
+        timer.wall.start();
+        timer.restart();
+        const auto listing = lister.getAllInfoFromArchiveFile(args.at(2), QStringLiteral("/"));
+        out << QStringLiteral("listing alone:         %1 (%2 records)\n")
+                   .arg(timer.text())
+                   .arg(listing ? listing->size() : 0);
+        return 0;
+    }
     if (args.size() != 2) {
         out << "usage: browse-bench ARCHIVE | browse-bench --make ZIP [ENTRIES] [FOLDERS]\n";
         return 2;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "archive/ArchiveDelegate.h"
+#include "browser/ListTableParser.h"
 #include "browser/ListingRecord.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -63,21 +65,16 @@ public:
     // nested-archive suffix).
     PasswordAnswer passwordAlert(const QString &archivePath);
     // Zip entry names in central-directory order, read with minizip without
-    // opening the entries (an encrypted entry does not end the list).
-    static QStringList getZipFileInfo(const QString &zipPath);
+    // opening the entries (an encrypted entry does not end the list). The
+    // number of entries the zip declares is stored into entryCount (when
+    // given) as soon as it is known, before the names are read.
+    static QStringList getZipFileInfo(const QString &zipPath,
+                                      std::atomic<qint64> *entryCount = nullptr);
 
     // Parses the output of "l": the table between the two 77-character
     // separator lines, bottom-up, with synthesized folder records. Public so
     // that recorded transcripts can be read without running the program.
-    struct TableContext {
-        QString archivePath;  // pathOfCompressionFile of every record
-        QString nestedPrefix; // "docs/inner.zip/" or empty
-        QStringList zipNames; // minizip names by table position, may be empty
-        bool isZip = false;   // names come from zipNames when it is not empty
-        bool collectHiddenFiles = false;
-        const ArchiveListing *browserListing = nullptr; // nested archives only
-        QStringList hiddenPatterns;
-    };
+    using TableContext = ListTableParser::Context;
     static ArchiveListing parseListOutput(const QString &output, const TableContext &context,
                                           QStringList *hiddenFiles);
 
@@ -97,7 +94,10 @@ public:
     QString encodingNameForUndecodableName(const UndecodableName &name) override;
 
 private:
-    QString runList(const QString &archivePath, const QString &password) const;
+    // Runs "l" and hands its output to the parser while 7-Zip writes it.
+    // expectedRecords, when positive, is how many records to make room for.
+    void runList(const QString &archivePath, const QString &password, ListTableParser &parser,
+                 const std::atomic<qint64> *expectedRecords) const;
     bool isInsideTemporaryFolder(const QString &path) const;
 
     QString m_sevenZipProgram;
