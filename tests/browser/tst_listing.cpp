@@ -1,5 +1,7 @@
 #include "browser/GetAllFilesInfoInArchive.h"
+#include "browser/ListTableParser.h"
 #include "compression/ArchivePasswordPrompt.h"
+#include "compression/SevenZipText.h"
 #include "core/ArchivePasswordMemory.h"
 #include "core/SystemHiddenNames.h"
 
@@ -105,6 +107,8 @@ private slots:
     void init() { forgetArchivePasswords(); }
     void recordedTables_data();
     void recordedTables();
+    void outputInPiecesReadsLikeTheWhole_data();
+    void outputInPiecesReadsLikeTheWhole();
     void blankAndRealDates();
     void datesAroundZoneChanges_data();
     void datesAroundZoneChanges();
@@ -202,6 +206,119 @@ void TestListing::recordedTables()
         QCOMPARE(record.pathOfCompressionFile, QString("/t/x.zip"));
         QVERIFY(!record.isDecompressed);
         QVERIFY(record.modificationDate.isValid());
+    }
+}
+
+void TestListing::outputInPiecesReadsLikeTheWhole_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("zipNames");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<bool>("errors");
+
+    const QString date = "2024-05-06 07:08:09";
+    const QByteArray header = "Listing archive: x\n\n" + separator.toLatin1() + '\n';
+    auto bytes = [](const QStringList &lines) { return lines.join(u'\n').toUtf8() + '\n'; };
+    const QByteArray three =
+        bytes({line(date, "....A", "1", "a/one.txt"), line(date, "....A", "2", ".hidden"),
+               line(date, "....A", "3", "a/three.txt")});
+    const QStringList threeRecords{"/.hidden|/.hidden|/|F|2|0", "/a/one.txt|/a/one.txt|/a|F|1|0",
+                                   "/a/three.txt|/a/three.txt|/a|F|3|0", "/a|/a|/|D|0|0"};
+    const QStringList twoRecords{"/.hidden|/.hidden|/|F|2|0", "/a/one.txt|/a/one.txt|/a|F|1|0",
+                                 "/a|/a|/|D|0|0"};
+
+    QTest::newRow("ended table, summary after it")
+        << header + three + separator.toLatin1() + "\n" + bytes({line(date, "....A", "9", "no")})
+        << QStringList() << threeRecords << QStringList{"/.hidden"} << false;
+    // Without the closing separator the output ends the table; read trimmed,
+    // its last line is no table line.
+    QTest::newRow("no closing separator: the last line is not read")
+        << header + three << QStringList() << twoRecords << QStringList{"/.hidden"} << false;
+    QTest::newRow("no closing separator, white space after the last line")
+        << header + three + " \t\r\n\n  " << QStringList() << twoRecords << QStringList{"/.hidden"}
+        << false;
+    QTest::newRow("no closing separator, a no-break space after the last line")
+        << header + three + "\xC2\xA0\n"
+        << QStringList() << twoRecords << QStringList{"/.hidden"} << false;
+    QTest::newRow("no closing separator, text after the last line")
+        << header + three + "\xC2\xA0x" << QStringList() << threeRecords << QStringList{"/.hidden"}
+        << false;
+    QTest::newRow("carriage returns")
+        << header + QByteArray(three).replace("\n", "\r\n") + separator.toLatin1() + "\r\n"
+        << QStringList() << threeRecords << QStringList{"/.hidden"} << false;
+    const QString raw = SevenZipText::decode("\xD6\xD0\xCE\xC4");
+    QTest::newRow("UTF-8 and raw bytes in names")
+        << header + bytes({line(date, "....A", "4", "café/中.txt")}) +
+               line(date, "....A", "5", "x").toUtf8() + "\xD6\xD0\xCE\xC4/r.txt\n" +
+               separator.toLatin1()
+        << QStringList()
+        << QStringList{"/café/中.txt|/café/中.txt|/café|F|4|0", "/café|/café|/|D|0|0",
+                       QString("/x%1/r.txt|/x%1/r.txt|/x%1|F|5|0").arg(raw),
+                       QString("/x%1|/x%1|/|D|0|0").arg(raw)}
+        << QStringList() << false;
+    QTest::newRow("zip names differing from 7-Zip's")
+        << header +
+               bytes({line(date, "D....", "0", "ÖÐÎÄ"), line(date, "....A", "4", "ÖÐÎÄ/a.txt"),
+                      line(date, "....A", "4", "extra.txt")}) +
+               separator.toLatin1()
+        << QStringList{"中文", "中文/a.txt"}
+        << QStringList{"/中文/a.txt|/ÖÐÎÄ/a.txt|/中文|F|4|0", "/中文|/ÖÐÎÄ|/|D|0|0",
+                       "/extra.txt|/extra.txt|/|F|4|0"}
+        << QStringList() << false;
+    QTest::newRow("two separators on one line: no table")
+        << "x\n" + separator.toLatin1() + " " + separator.toLatin1() + "\n" + three +
+               separator.toLatin1()
+        << QStringList() << QStringList() << QStringList() << false;
+    QTest::newRow("errors after the table")
+        << header + three + separator.toLatin1() + "\n\nErrors: 12\n"
+        << QStringList() << threeRecords << QStringList{"/.hidden"} << true;
+    QTest::newRow("errors as the last text") << QByteArray("ERROR: x\n\nErrors: 1") << QStringList()
+                                             << QStringList() << QStringList() << true;
+}
+
+// 7-Zip's output arrives in pieces cut anywhere (inside a line, inside a
+// UTF-8 sequence, between a carriage return and its line feed): every cut
+// gives the listing of the whole output.
+void TestListing::outputInPiecesReadsLikeTheWhole()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, zipNames);
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, hidden);
+    QFETCH(bool, errors);
+    records.sort();
+    GetAllFilesInfoInArchive::TableContext context;
+    context.archivePath = "/t/x.zip";
+    context.isZip = true;
+    context.collectHiddenFiles = true;
+    context.hiddenPatterns = {".hidden"};
+
+    auto check = [&](const QList<QByteArray> &pieces, const QString &how) {
+        ListTableParser parser(context);
+        for (const QByteArray &piece : pieces)
+            parser.addOutput(piece);
+        parser.endOutput();
+        QCOMPARE(parser.reportsErrors(), errors);
+        parser.setZipNames(zipNames);
+        QStringList hiddenFiles;
+        const ArchiveListing listing = parser.finish(&hiddenFiles);
+        QVERIFY2(describe(listing) == records,
+                 qPrintable(how + ": " + describe(listing).join(", ")));
+        QVERIFY2(hiddenFiles == hidden, qPrintable(how));
+        for (const ListingRecord &record : listing) {
+            QVERIFY2(record.modificationDate == QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
+                     qPrintable(how + ": " + record.fullPath));
+        }
+    };
+    check({output}, "whole");
+    for (qsizetype cut = 0; cut <= output.size(); ++cut)
+        check({output.left(cut), output.mid(cut)}, QString("cut at %1").arg(cut));
+    for (qsizetype size : {1, 2, 3, 5, 7, 13, 64}) {
+        QList<QByteArray> pieces;
+        for (qsizetype at = 0; at < output.size(); at += size)
+            pieces << output.mid(at, size);
+        check(pieces, QString("pieces of %1").arg(size));
     }
 }
 
@@ -431,8 +548,9 @@ void TestListing::recordedErrorsAsk_data()
                                                  << "Errors: 1" << 0;
     // What 7-Zip 26.02 printed for a 7z with encrypted names and no password.
     // Cleaned lexically: this folder has no fixtures of its own in a fresh checkout.
-    QFile recorded(QDir::cleanPath(QStringLiteral(VEXNA_FIXTURES "/../../compression/fixtures/7zz-26.02/"
-                                                                 "list-encrypted-7z-empty-password.json")));
+    QFile recorded(
+        QDir::cleanPath(QStringLiteral(VEXNA_FIXTURES "/../../compression/fixtures/7zz-26.02/"
+                                                      "list-encrypted-7z-empty-password.json")));
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     QString recordedOutput;
     const QJsonArray chunks = QJsonDocument::fromJson(recorded.readAll())["stdout"].toArray();
