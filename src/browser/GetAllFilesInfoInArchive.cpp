@@ -175,7 +175,8 @@ GetAllFilesInfoInArchive::getAllInfoFromArchiveFile(const QString &archivePath,
 
 void GetAllFilesInfoInArchive::runList(const QString &archivePath, const QString &password,
                                        ListTableParser &parser,
-                                       const std::atomic<qint64> *expectedRecords) const
+                                       const std::atomic<qint64> *expectedRecords,
+                                       std::future<QStringList> *zipNames) const
 {
     const SevenZipCommand command = SevenZipArguments::list(archivePath, password);
     QProcess process;
@@ -198,6 +199,10 @@ void GetAllFilesInfoInArchive::runList(const QString &archivePath, const QString
             parser.reserve(qsizetype(qMin<qint64>(expectedRecords->load(), 1 << 24)));
             reserved = true;
         }
+        // Names compared while 7-Zip still writes are not compared at the end.
+        if (zipNames && zipNames->valid() &&
+            zipNames->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            parser.setZipNames(zipNames->get());
         if (!process.waitForReadyRead(-1) && process.state() != QProcess::NotRunning) {
             // No more output will come (the channel closed): wait for the end.
             process.waitForFinished(-1);
@@ -232,7 +237,7 @@ GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
     context.hiddenPatterns = m_hiddenPatterns;
     auto parser = std::make_unique<ListTableParser>(context);
     runList(archivePath, rememberedArchivePassword(archivePath, m_browserTemporaryFolder), *parser,
-            zipEntries.get());
+            zipEntries.get(), &zipNames);
     while (is7z && parser->reportsErrors()) {
         const PasswordAnswer answer = passwordAlert(archivePath);
         if (!answer.password.isEmpty())
@@ -241,9 +246,9 @@ GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
             return std::nullopt;
         parser = std::make_unique<ListTableParser>(context);
         runList(archivePath, rememberedArchivePassword(archivePath, m_browserTemporaryFolder),
-                *parser, zipEntries.get());
+                *parser, zipEntries.get(), &zipNames);
     }
-    if (isZip)
+    if (zipNames.valid())
         parser->setZipNames(zipNames.get());
     return parser->finish(m_hiddenFiles);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 
 class QWidget;
@@ -95,9 +96,11 @@ public:
 
 private:
     // Runs "l" and hands its output to the parser while 7-Zip writes it.
-    // expectedRecords, when positive, is how many records to make room for.
+    // expectedRecords, when positive, is how many records to make room for;
+    // zipNames, once ready, are handed to the parser.
     void runList(const QString &archivePath, const QString &password, ListTableParser &parser,
-                 const std::atomic<qint64> *expectedRecords) const;
+                 const std::atomic<qint64> *expectedRecords,
+                 std::future<QStringList> *zipNames) const;
     bool isInsideTemporaryFolder(const QString &path) const;
 
     QString m_sevenZipProgram;

@@ -54,7 +54,9 @@ public:
     {
         if (text == m_lastText)
             return m_lastDate;
-        m_lastText = text.toString();
+        // Copied into the same buffer: most lines bring a new date.
+        m_lastText.resize(text.size());
+        std::copy(text.begin(), text.end(), m_lastText.begin());
         m_lastDate = parse(text);
         if (!m_lastDate.isValid())
             m_lastDate = m_now;
@@ -132,15 +134,12 @@ struct ListTableParser::Private {
         quint64 size = 0;
         bool isDir = false;
     };
-    // Files in table order: their folder (shared with the record), date, and
-    // their own paths only when 7-Zip's spelling differs.
-    struct FileLine {
-        QString parentPath;
-        QDateTime date;
-        QString fullPath; // empty unless by7z differs
+    // A folder the table implies, with what its record takes if the table
+    // does not list it.
+    struct Candidate {
         QString by7z;
+        QDateTime date;
     };
-
     explicit Private(Context c)
         : context(std::move(c)), separator(GetAllFilesInfoInArchive::tableSeparator())
     {
@@ -154,6 +153,9 @@ struct ListTableParser::Private {
     void readTableLine(QStringView line);
     void addRecord(const TableLine &line, QString fullPath);
     void endOutput();
+    void addCandidates(const QString &parentPath, const ListingRecord &record);
+    QString parentFolder(const QString &folder);
+    void compareZipNames();
     void applyZipNames();
     ArchiveListing finish(QStringList *hiddenFiles);
 
@@ -165,10 +167,15 @@ struct ListTableParser::Private {
     bool errors = false;
 
     ArchiveListing listing;
-    std::vector<FileLine> files;
+    QHash<QString, Candidate> candidates;
+    // Each folder's parent, shared like the folders themselves.
+    QHash<QString, QString> parents;
     // For zips, the lines are kept: a zip name that differs from 7-Zip's
     // spelling (rare) changes keys, and the records are then made anew.
     std::vector<TableLine> lines;
+    bool zipNamesKnown = false;
+    size_t linesCompared = 0;
+    bool zipNamesDiffer = false;
     // System hidden entries, top-down.
     QStringList hidden;
     PathInterner folders;
@@ -213,7 +220,6 @@ void ListTableParser::addText(QStringView text)
 void ListTableParser::reserve(qsizetype records)
 {
     d->listing.reserve(records);
-    d->files.reserve(size_t(records));
     if (d->context.isZip)
         d->lines.reserve(size_t(records));
 }
@@ -221,6 +227,8 @@ void ListTableParser::reserve(qsizetype records)
 void ListTableParser::setZipNames(QStringList names)
 {
     d->context.zipNames = std::move(names);
+    d->zipNamesKnown = true;
+    d->compareZipNames();
 }
 
 void ListTableParser::endOutput()
@@ -307,8 +315,11 @@ void ListTableParser::Private::readTableLine(QStringView line)
     parsed.by7z.append(u'/').append(prefix).append(name7z);
     // Zip names are compared once known (usually they match 7-Zip's).
     addRecord(parsed, parsed.by7z);
-    if (context.isZip)
+    if (context.isZip) {
         lines.push_back(std::move(parsed));
+        if (zipNamesKnown)
+            compareZipNames();
+    }
 }
 
 void ListTableParser::Private::addRecord(const TableLine &line, QString fullPath)
@@ -343,16 +354,61 @@ void ListTableParser::Private::addRecord(const TableLine &line, QString fullPath
     record.modificationDate = line.date;
     record.pathOfCompressionFile = context.archivePath;
     record.isCanOpenCompressionPackage = !line.isDir && isOpenableArchive(fullPath);
-    if (!line.isDir) {
-        if (record.fullPathBy7z.isSharedWith(record.fullPath))
-            files.push_back({lastParent, line.date, {}, {}});
-        else
-            files.push_back({lastParent, line.date, record.fullPath, record.fullPathBy7z});
-    }
+    if (!line.isDir)
+        addCandidates(lastParent, record);
     // The same path twice: the upper line's record stays.
     ListingRecord &slot = listing[record.fullPath];
     if (slot.fullPath.isNull())
         slot = std::move(record);
+}
+
+// Folders the table does not list get a record of their own, dated like
+// the topmost file below them: read top-down, the first file that reaches a
+// folder is that one, and the folder's ancestors were reached with it.
+void ListTableParser::Private::addCandidates(const QString &parentPath, const ListingRecord &record)
+{
+    if (record.fullPathBy7z.isSharedWith(record.fullPath)) {
+        // 7-Zip spells the path like the listing: so it spells every folder.
+        for (QString ancestor = parentPath; ancestor != root; ancestor = parentFolder(ancestor)) {
+            if (candidates.contains(ancestor))
+                break;
+            candidates.insert(ancestor, {QString(), record.modificationDate});
+        }
+        return;
+    }
+    // A synthesized folder is named for 7-Zip like its entry's own 7-Zip
+    // path at the same depth, so that commands naming it reach the entries
+    // below it when zip names were decoded differently.
+    const bool parallel = record.fullPathBy7z.count(u'/') == record.fullPath.count(u'/');
+    QString ancestor7z = parentOf(record.fullPathBy7z);
+    for (QString ancestor = parentPath; ancestor != root;
+         ancestor = parentFolder(ancestor), ancestor7z = parentOf(ancestor7z)) {
+        if (candidates.contains(ancestor))
+            break;
+        candidates.insert(ancestor, {parallel && ancestor7z != ancestor ? ancestor7z : QString(),
+                                     record.modificationDate});
+    }
+}
+
+QString ListTableParser::Private::parentFolder(const QString &folder)
+{
+    auto it = parents.constFind(folder);
+    if (it == parents.cend())
+        it = parents.insert(folder, folders.intern(parentOf(folder)));
+    return *it;
+}
+
+// The zip names by table position replace 7-Zip's spelling where they
+// differ; lines are compared as they come once the names are known.
+void ListTableParser::Private::compareZipNames()
+{
+    const QStringList &names = context.zipNames;
+    const qsizetype prefixSize = context.nestedPrefix.size();
+    for (; linesCompared < lines.size() && !zipNamesDiffer; ++linesCompared) {
+        const TableLine &line = lines[linesCompared];
+        zipNamesDiffer = line.position - 1 < names.size() &&
+                         QStringView(line.by7z).mid(1 + prefixSize) != names.at(line.position - 1);
+    }
 }
 
 void ListTableParser::Private::applyZipNames()
@@ -360,23 +416,24 @@ void ListTableParser::Private::applyZipNames()
     const QStringList &names = context.zipNames;
     if (!context.isZip || names.isEmpty())
         return;
-    const qsizetype prefixSize = context.nestedPrefix.size();
-    auto differs = [&](const TableLine &line) {
-        return line.position - 1 < names.size() &&
-               QStringView(line.by7z).mid(1 + prefixSize) != names.at(line.position - 1);
-    };
-    if (std::none_of(lines.cbegin(), lines.cend(), differs))
+    compareZipNames();
+    if (!zipNamesDiffer)
         return;
+    const qsizetype prefixSize = context.nestedPrefix.size();
     listing.clear();
-    files.clear();
+    candidates.clear();
     hidden.clear();
     lastParent = root;
     for (const TableLine &line : lines) {
-        if (!differs(line)) {
+        if (line.position - 1 >= names.size()) {
             addRecord(line, line.by7z);
             continue;
         }
         const QString &zipName = names.at(line.position - 1);
+        if (QStringView(line.by7z).mid(1 + prefixSize) == zipName) {
+            addRecord(line, line.by7z);
+            continue;
+        }
         QString fullPath;
         fullPath.reserve(1 + prefixSize + zipName.size());
         fullPath.append(u'/').append(context.nestedPrefix).append(zipName);
@@ -409,46 +466,6 @@ ArchiveListing ListTableParser::Private::finish(QStringList *hiddenFiles)
             hiddenFiles->append(*it);
     }
 
-    // Folders the table does not list get a record of their own, dated like
-    // the topmost entry below them. Read top-down, the first entry that
-    // reaches a folder is that one, and its ancestors were reached with it.
-    struct Candidate {
-        QString by7z;
-        QDateTime date;
-    };
-    QHash<QString, Candidate> candidates;
-    // Each folder's parent, shared like the folders themselves.
-    QHash<QString, QString> parents;
-    auto parentFolder = [&](const QString &folder) -> QString {
-        auto it = parents.constFind(folder);
-        if (it == parents.cend())
-            it = parents.insert(folder, folders.intern(parentOf(folder)));
-        return *it;
-    };
-    for (const FileLine &file : files) {
-        if (file.fullPath.isEmpty()) {
-            // 7-Zip spells the path like the listing: so it spells every folder.
-            for (QString ancestor = file.parentPath; ancestor != root;
-                 ancestor = parentFolder(ancestor)) {
-                if (candidates.contains(ancestor))
-                    break;
-                candidates.insert(ancestor, {QString(), file.date});
-            }
-            continue;
-        }
-        // A synthesized folder is named for 7-Zip like its entry's own 7-Zip
-        // path at the same depth, so that commands naming it reach the
-        // entries below it when zip names were decoded differently.
-        const bool parallel = file.by7z.count(u'/') == file.fullPath.count(u'/');
-        QString ancestor7z = parentOf(file.by7z);
-        for (QString ancestor = file.parentPath; ancestor != root;
-             ancestor = parentFolder(ancestor), ancestor7z = parentOf(ancestor7z)) {
-            if (candidates.contains(ancestor))
-                break;
-            candidates.insert(
-                ancestor, {parallel && ancestor7z != ancestor ? ancestor7z : QString(), file.date});
-        }
-    }
     for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
         if (listing.contains(it.key()))
             continue;
@@ -463,7 +480,6 @@ ArchiveListing ListTableParser::Private::finish(QStringList *hiddenFiles)
         folder.pathOfCompressionFile = context.archivePath;
         listing.insert(folder.fullPath, folder);
     }
-    files = {};
     lines = {};
     return std::move(listing);
 }

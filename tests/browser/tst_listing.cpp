@@ -294,13 +294,19 @@ void TestListing::outputInPiecesReadsLikeTheWhole()
     context.collectHiddenFiles = true;
     context.hiddenPatterns = {".hidden"};
 
-    auto check = [&](const QList<QByteArray> &pieces, const QString &how) {
+    // The zip names arrive from another thread: before the output, between
+    // two pieces, or at the end.
+    auto check = [&](const QList<QByteArray> &pieces, const QString &how, qsizetype namesAt = -1) {
         ListTableParser parser(context);
-        for (const QByteArray &piece : pieces)
-            parser.addOutput(piece);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i == namesAt)
+                parser.setZipNames(zipNames);
+            parser.addOutput(pieces[i]);
+        }
         parser.endOutput();
         QCOMPARE(parser.reportsErrors(), errors);
-        parser.setZipNames(zipNames);
+        if (namesAt < 0)
+            parser.setZipNames(zipNames);
         QStringList hiddenFiles;
         const ArchiveListing listing = parser.finish(&hiddenFiles);
         QVERIFY2(describe(listing) == records,
@@ -312,8 +318,11 @@ void TestListing::outputInPiecesReadsLikeTheWhole()
         }
     };
     check({output}, "whole");
-    for (qsizetype cut = 0; cut <= output.size(); ++cut)
+    check({output}, "whole, names first", 0);
+    for (qsizetype cut = 0; cut <= output.size(); ++cut) {
         check({output.left(cut), output.mid(cut)}, QString("cut at %1").arg(cut));
+        check({output.left(cut), output.mid(cut)}, QString("cut at %1, names there").arg(cut), 1);
+    }
     for (qsizetype size : {1, 2, 3, 5, 7, 13, 64}) {
         QList<QByteArray> pieces;
         for (qsizetype at = 0; at < output.size(); at += size)
