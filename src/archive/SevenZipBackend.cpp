@@ -4,6 +4,7 @@
 #include "archive/ArchiveError.h"
 #include "archive/ArchivePaths.h"
 #include "archive/ArchiveReader.h"
+#include "archive/ChildProcess.h"
 #include "archive/SafeWriter.h"
 
 #include <QDir>
@@ -108,6 +109,7 @@ SevenZipBackend::Run SevenZipBackend::run(const QStringList &arguments, const QB
     process.setProcessEnvironment(programEnvironment());
     process.setProgram(m_program);
     process.setArguments(arguments);
+    ChildProcess::endsWithParent(process);
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(10000))
         return result;

@@ -1,5 +1,6 @@
 #include "compression/SevenZipProcess.h"
 
+#include "archive/ChildProcess.h"
 #include "compression/SevenZipText.h"
 
 #include <QFile>
@@ -63,7 +64,9 @@ void SevenZipProcess::start(const SevenZipCommand &command)
     // program; names 7-Zip printed that way must reach it as they were.
     const bool rawBytes = std::any_of(command.arguments.cbegin(), command.arguments.cend(),
                                       &SevenZipText::hasRawBytes);
-    if (rawBytes) {
+    if (!rawBytes) {
+        ChildProcess::endsWithParent(*process);
+    } else {
         auto storage = std::make_shared<QList<QByteArray>>();
         storage->append(QFile::encodeName(m_program));
         for (const QString &argument : command.arguments)
@@ -74,7 +77,8 @@ void SevenZipProcess::start(const SevenZipCommand &command)
         argv->push_back(nullptr);
         // Runs in the child after its standard streams are connected; only
         // execv, which is safe there. Should it fail, Qt's own exec follows.
-        process->setChildProcessModifier([storage, argv] { ::execv(argv->at(0), argv->data()); });
+        ChildProcess::endsWithParent(*process,
+                                     [storage, argv] { ::execv(argv->at(0), argv->data()); });
     }
     process->start(QIODevice::ReadWrite);
     if (process->state() != QProcess::NotRunning || process->error() != QProcess::FailedToStart) {

@@ -213,6 +213,23 @@ class FaultsTest : public QObject
         return archive;
     }
 
+    // Processes (other than this one) whose command line mentions text.
+    static QStringList programsMentioning(const QString &text)
+    {
+        QStringList found;
+        const QByteArray needle = QFile::encodeName(text);
+        const QString self = QString::number(QCoreApplication::applicationPid());
+        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (pid == self || !cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = cmdline.readAll();
+            if (line.contains(needle))
+                found << pid + ": " + QString::fromLocal8Bit(line).replace(QChar(0), ' ');
+        }
+        return found;
+    }
+
     static QStringList temporaries(const QString &folder)
     {
         QStringList found;
@@ -347,16 +364,20 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<int>("delay");
+        // A program that outlives the kill for sure (the real one may be done).
+        QTest::addColumn<bool>("slowProgram");
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
         qInfo("kill delays from seed %u", seed);
         for (int i = 0; i < 2; ++i) {
             const int delay = random.bounded(0, 1500);
             QTest::addRow("zip after %d ms", delay) << "0"
-                                                    << "zip" << delay;
+                                                    << "zip" << delay << false;
             QTest::addRow("7z after %d ms", delay) << "1"
-                                                   << "7z" << delay;
+                                                   << "7z" << delay << false;
         }
+        QTest::newRow("7-Zip still working") << "1"
+                                             << "7z" << 200 << true;
     }
 
     void killedDuringCompression()
@@ -364,6 +385,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, extension);
         QFETCH(int, delay);
+        QFETCH(bool, slowProgram);
         const QString work = path("work");
         QList<QPair<QString, QByteArray>> files;
         for (int i = 0; i < 8; ++i)
@@ -375,9 +397,20 @@ private slots:
         env.insert("FAULT_SOURCES", work + "/folder");
         env.insert("FAULT_TARGET", target);
         env.insert("FAULT_FORMAT", format);
+        if (slowProgram) {
+            const QString slow = path("bin/7zz-slow");
+            QDir().mkpath(path("bin"));
+            QFile script(slow);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nsleep 20\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            env.insert("FAULT_SEVENZIP", slow);
+        }
         child("compress", env, delay);
-        // A 7-Zip program that outlived the application would still write.
-        QTest::qWait(300);
+        // A 7-Zip program that outlived the application would go on writing
+        // beside the next start's clean-up: it ends with the application.
+        QTRY_COMPARE_WITH_TIMEOUT(programsMentioning(work), QStringList{}, 3000);
         nextStart();
 
         QCOMPARE(temporaries(work), QStringList{});
