@@ -164,3 +164,25 @@ ArchiveEncodings::Guess ArchiveEncodings::detect(const QList<QByteArray> &sample
     ucsdet_close(detector);
     return guess;
 }
+
+ArchiveEncodings::Guess ArchiveEncodings::preferDosCodePage(const QList<QByteArray> &zipNames,
+                                                            Guess guess)
+{
+    static const QStringList latin = {QStringLiteral("ISO-8859-1"), QStringLiteral("windows-1252")};
+    if (!guess.encoding.isEmpty() && !latin.contains(guess.encoding, Qt::CaseInsensitive))
+        return guess;
+    int dosLetters = 0;
+    int latinLetters = 0;
+    for (const QByteArray &name : zipNames) {
+        for (const char c : name) {
+            const auto byte = uchar(c);
+            if (byte >= 0x80 && byte <= 0xA5)
+                ++dosLetters;
+            else if (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7)
+                ++latinLetters;
+        }
+    }
+    if (dosLetters > latinLetters)
+        guess.encoding = QStringLiteral("IBM437");
+    return guess;
+}

@@ -38,5 +38,12 @@ struct Guess {
 // Runs ICU's charset detector over all samples joined together, ignoring
 // UTF-8 and plain ASCII answers (the samples are known not to be UTF-8).
 Guess detect(const QList<QByteArray> &samples);
+// Zip names without the UTF-8 flag are in the DOS code page by the format's
+// own rule, and Windows' built-in zip writes them so; ICU knows no DOS code
+// page and calls them Latin-1 or windows-1252 ("Übersicht" came out as
+// "šbersicht"). When the guess is such a Latin one, or none, and the high
+// bytes of the names are mostly DOS letters (0x80-0xA5) rather than Latin-1
+// letters (0xC0-0xFF), the guess becomes IBM437 at the same confidence.
+Guess preferDosCodePage(const QList<QByteArray> &zipNames, Guess guess);
 
 } // namespace ArchiveEncodings

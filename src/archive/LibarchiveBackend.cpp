@@ -318,6 +318,14 @@ int LibarchiveBackend::errorCode(struct archive *a, int fallback) const
     return fallback;
 }
 
+ArchiveEncodings::Guess LibarchiveBackend::guessEncoding(const QList<QByteArray> &samples) const
+{
+    const ArchiveEncodings::Guess guess = ArchiveEncodings::detect(samples);
+    if (m_format != ARCHIVE_FORMAT_ZIP || samples.isEmpty())
+        return guess;
+    return ArchiveEncodings::preferDosCodePage(samples, guess);
+}
+
 int LibarchiveBackend::ensureGuess()
 {
     if (m_guessDone)
@@ -345,7 +353,7 @@ int LibarchiveBackend::ensureGuess()
             break;
     }
     archive_read_free(a);
-    m_guess = ArchiveEncodings::detect(samples);
+    m_guess = guessEncoding(samples);
     return shouldStop() ? ArchiveError::Break : ArchiveError::NoError;
 }
 
@@ -488,7 +496,7 @@ int LibarchiveBackend::list(QList<ArchiveEntry> &entries)
     if (result == ArchiveError::Break)
         return result;
 
-    m_guess = ArchiveEncodings::detect(samples);
+    m_guess = guessEncoding(samples);
     m_guessDone = true;
     for (ArchiveEntry &entry : raw) {
         if (!entry.nameWasUndecodable)

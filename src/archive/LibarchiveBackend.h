@@ -42,6 +42,7 @@ private:
     int describe(struct archive_entry *header, int index, ArchiveEntry *entry, QString *unsafeName,
                  bool decode);
     int decodeUndecodable(const QByteArray &raw, QString *text);
+    ArchiveEncodings::Guess guessEncoding(const QList<QByteArray> &samples) const;
     int ensureGuess();
     int errorCode(struct archive *a, int fallback) const;
 

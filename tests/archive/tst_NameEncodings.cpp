@@ -65,6 +65,16 @@ void tst_NameEncodings::legacyNames_data()
                                             << "sjis"
                                             << ""
                                             << "Shift_JIS" << 80;
+    // Zip's own DOS code page, which ICU would read as windows-1252
+    // ("šbersicht.txt"); genuine windows-1252 names stay windows-1252.
+    QTest::newRow("CP437 zip, guess taken") << "names-cp437.zip"
+                                            << "german"
+                                            << ""
+                                            << "IBM437" << 0;
+    QTest::newRow("windows-1252 zip, guess taken") << "names-cp1252.zip"
+                                                   << "german"
+                                                   << ""
+                                                   << "ISO-8859-1" << 0;
     // ICU has no detector for code page 866: the delegate decides.
     QTest::newRow("CP866, chosen by the delegate") << "names-cp866.zip"
                                                    << "cp866"
