@@ -183,6 +183,15 @@ void GetAllFilesInfoInArchive::runList(const QString &archivePath, const QString
     process.setProgram(m_sevenZipProgram);
     process.setArguments(command.arguments);
     process.setStandardErrorFile(QProcess::nullDevice());
+    // 7-Zip prints every entry's time in local time. With TZ unset, the C
+    // library checks /etc/localtime for changes at each conversion (a file
+    // status call per entry, half of 7-Zip's time for a large archive);
+    // naming that same file in TZ gives the same zone without the checks.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), QStringLiteral(":/etc/localtime"));
+        process.setProcessEnvironment(environment);
+    }
     process.start();
     if (!process.waitForStarted())
         return;

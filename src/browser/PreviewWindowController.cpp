@@ -435,7 +435,10 @@ void PreviewWindowController::listArchive()
     m_state.topLevelPaths.clear();
     for (auto it = m_state.browserListing.cbegin(); it != m_state.browserListing.cend(); ++it) {
         ++(it->isDir ? m_state.folderCount : m_state.fileCount);
-        if (slashCount(it.key()) == 1)
+        // Only a record whose folder is the root can have a key of one
+        // component; the folder texts are few and shared, the keys many.
+        if (it->parentPath.size() == 1 && it->parentPath.front() == u'/' &&
+            slashCount(it.key()) == 1)
             m_state.topLevelPaths.append(it.key());
     }
     m_ui->cleanButton->setEnabled(!m_state.hiddenFiles.isEmpty() && m_state.editable);

@@ -117,6 +117,8 @@ private slots:
     void realZipWithGb18030Names();
     void realTarGzListsTheGzipLayer();
     void realEncrypted7zAsksUntilRight();
+    void listCommandZone_data();
+    void listCommandZone();
     void recordedErrorsAsk_data();
     void recordedErrorsAsk();
     void damagedArchivesGiveEmptyListings_data();
@@ -567,6 +569,49 @@ void TestListing::recordedErrorsAsk_data()
         recordedOutput += chunk.toString();
     QVERIFY(recordedOutput.contains("Errors: 1"));
     QTest::newRow("recorded encrypted 7z asks") << "x.7z" << recordedOutput << 1;
+}
+
+void TestListing::listCommandZone_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QByteArray>("seen");
+    // Unset: the zone of /etc/localtime, named so that 7-Zip reads it once.
+    QTest::newRow("unset") << false << QByteArray() << QByteArray(":/etc/localtime");
+    QTest::newRow("the user's own")
+        << true << QByteArray("Europe/Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("empty (UTC) stays empty") << true << QByteArray() << QByteArray();
+}
+
+// 7-Zip prints local times, which the listing reads in this process's zone:
+// the list command runs in that same zone.
+void TestListing::listCommandZone()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArray, seen);
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    if (set)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+    });
+    QTemporaryDir dir;
+    const QString program = dir.filePath("vexna");
+    QVERIFY(writeFile(program,
+                      "#!/bin/sh\nprintf '%s' \"${TZ-unset}\" > \"$(dirname \"$0\")/zone\"\n"));
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    GetAllFilesInfoInArchive lister(program);
+    QVERIFY(lister.getAllInfoFromArchiveFile(dir.filePath("x.7z"), "/").has_value());
+    QFile written(dir.filePath("zone"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), seen);
 }
 
 // The recorded output is replayed by a stand-in program.
