@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringMatcher>
 #include <algorithm>
 #include <climits>
@@ -106,6 +107,22 @@ private:
     QDateTime m_lastDate;
 };
 
+// The size column: right-aligned digits, or blank.
+quint64 readSize(QStringView column)
+{
+    column = column.trimmed();
+    // Up to 19 digits cannot overflow; anything else is left to Qt.
+    if (column.size() > 19)
+        return column.toULongLong();
+    quint64 size = 0;
+    for (const QChar c : column) {
+        if (c < u'0' || c > u'9')
+            return column.toULongLong();
+        size = size * 10 + (c.unicode() - u'0');
+    }
+    return size;
+}
+
 // White space as QChar::isSpace() sees it, for ASCII bytes.
 bool isAsciiSpace(char c)
 {
@@ -168,6 +185,8 @@ struct ListTableParser::Private {
 
     ArchiveListing listing;
     QHash<QString, Candidate> candidates;
+    // The texts of the folders files were seen in, by where the text lies.
+    QSet<const QChar *> reachedFolders;
     // Each folder's parent, shared like the folders themselves.
     QHash<QString, QString> parents;
     // For zips, the lines are kept: a zip name that differs from 7-Zip's
@@ -310,7 +329,7 @@ void ListTableParser::Private::readTableLine(QStringView line)
     parsed.position = position;
     parsed.isDir = line.at(20) == u'D';
     parsed.date = dates.read(line.mid(0, 19));
-    parsed.size = line.mid(26, 12).trimmed().toULongLong();
+    parsed.size = readSize(line.mid(26, 12));
     parsed.by7z.reserve(1 + prefix.size() + name7z.size());
     parsed.by7z.append(u'/').append(prefix).append(name7z);
     // Zip names are compared once known (usually they match 7-Zip's).
@@ -367,6 +386,11 @@ void ListTableParser::Private::addRecord(const TableLine &line, QString fullPath
 // folder is that one, and the folder's ancestors were reached with it.
 void ListTableParser::Private::addCandidates(const QString &parentPath, const ListingRecord &record)
 {
+    // Folder texts are shared (one per text): a folder already reached is
+    // known by where its text lies, without hashing the text.
+    if (reachedFolders.contains(parentPath.constData()))
+        return;
+    reachedFolders.insert(parentPath.constData());
     if (record.fullPathBy7z.isSharedWith(record.fullPath)) {
         // 7-Zip spells the path like the listing: so it spells every folder.
         for (QString ancestor = parentPath; ancestor != root; ancestor = parentFolder(ancestor)) {
@@ -422,6 +446,7 @@ void ListTableParser::Private::applyZipNames()
     const qsizetype prefixSize = context.nestedPrefix.size();
     listing.clear();
     candidates.clear();
+    reachedFolders.clear();
     hidden.clear();
     lastParent = root;
     for (const TableLine &line : lines) {
