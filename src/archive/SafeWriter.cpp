@@ -211,17 +211,54 @@ int SafeWriter::beginFile(const QStringList &components)
             return ArchiveError::NoError;
         }
     }
+    const int result = createPrivately([&](const QByteArray &name) {
+        m_fileFd = ::openat(dir, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return m_fileFd >= 0;
+    });
+    if (result == ArchiveError::NoError)
+        m_fileDir = ::dup(dir);
+    return result;
+}
+
+int SafeWriter::createPrivately(const std::function<bool(const QByteArray &name)> &create)
+{
     for (;;) {
         m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
                      QByteArray::number(tempCounter++);
-        m_fileFd = ::openat(dir, m_tempName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fileFd >= 0)
-            break;
-        if (errno != EEXIST)
-            return fail(ArchiveError::WriteError, errnoText(errno));
+        if (create(m_tempName))
+            return ArchiveError::NoError;
+        if (errno != EEXIST) {
+            const int err = errno;
+            m_tempName.clear();
+            return fail(ArchiveError::WriteError, errnoText(err));
+        }
     }
+}
+
+int SafeWriter::placePrivateItem(int dir, const QStringList &components, QString *writtenPath)
+{
     m_fileDir = ::dup(dir);
+    m_fileComponents = components;
+    QByteArray name;
+    const int result = finalName(m_fileDir, components.last(), false, &name);
+    return endFile(result, name, writtenPath);
+}
+
+int SafeWriter::endFile(int result, const QByteArray &name, QString *writtenPath)
+{
+    if (result != ArchiveError::NoError) {
+        abortFile();
+        return result;
+    }
+    m_tempName.clear();
+    ::close(m_fileDir);
+    m_fileDir = -1;
+    if (writtenPath) {
+        QStringList c = m_fileComponents;
+        c.last() = QFile::decodeName(name);
+        *writtenPath = pathOf(c);
+    }
     return ArchiveError::NoError;
 }
 
@@ -252,16 +289,9 @@ int SafeWriter::nameAnonymousFile(QByteArray *name)
         return fail(ArchiveError::WriteError, errnoText(errno));
     // Something is there: name the file privately, then replace it (a link
     // there is replaced, never followed; a folder is kept).
-    for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
-                     QByteArray::number(tempCounter++);
-        if (link(m_tempName))
-            break;
-        if (errno != EEXIST) {
-            m_tempName.clear();
-            return fail(ArchiveError::WriteError, errnoText(errno));
-        }
-    }
+    const int result = createPrivately(link);
+    if (result != ArchiveError::NoError)
+        return result;
     return finalName(m_fileDir, m_fileComponents.last(), false, name);
 }
 
@@ -347,19 +377,7 @@ int SafeWriter::commitFile(quint32 mode, const QDateTime &mtime, QString *writte
         }
         result = finalName(m_fileDir, m_fileComponents.last(), false, &name);
     }
-    if (result != ArchiveError::NoError) {
-        abortFile();
-        return result;
-    }
-    m_tempName.clear();
-    ::close(m_fileDir);
-    m_fileDir = -1;
-    if (writtenPath) {
-        QStringList c = m_fileComponents;
-        c.last() = QFile::decodeName(name);
-        *writtenPath = pathOf(c);
-    }
-    return ArchiveError::NoError;
+    return endFile(result, name, writtenPath);
 }
 
 void SafeWriter::abortFile()
@@ -387,35 +405,16 @@ int SafeWriter::makeSymlink(const QStringList &components, const QString &target
     if (dir < 0)
         return error;
     const QByteArray linkTarget = QFile::encodeName(target);
-    for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
-                     QByteArray::number(tempCounter++);
-        if (::symlinkat(linkTarget.constData(), dir, m_tempName.constData()) == 0)
-            break;
-        if (errno != EEXIST)
-            return fail(ArchiveError::WriteError, errnoText(errno));
-    }
+    const int made = createPrivately([&](const QByteArray &name) {
+        return ::symlinkat(linkTarget.constData(), dir, name.constData()) == 0;
+    });
+    if (made != ArchiveError::NoError)
+        return made;
     if (mtime.isValid()) {
         const timespec times[2] = {toTimespec(mtime), toTimespec(mtime)};
         ::utimensat(dir, m_tempName.constData(), times, AT_SYMLINK_NOFOLLOW);
     }
-    m_fileDir = ::dup(dir);
-    m_fileComponents = components;
-    QByteArray name;
-    const int result = finalName(m_fileDir, components.last(), false, &name);
-    if (result != ArchiveError::NoError) {
-        abortFile();
-        return result;
-    }
-    m_tempName.clear();
-    ::close(m_fileDir);
-    m_fileDir = -1;
-    if (writtenPath) {
-        QStringList c = components;
-        c.last() = QFile::decodeName(name);
-        *writtenPath = pathOf(c);
-    }
-    return ArchiveError::NoError;
+    return placePrivateItem(dir, components, writtenPath);
 }
 
 int SafeWriter::makeHardLink(const QStringList &components, const QStringList &targetComponents,
@@ -442,35 +441,13 @@ int SafeWriter::makeHardLink(const QStringList &components, const QStringList &t
         ::close(targetDir);
         return error;
     }
-    for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
-                     QByteArray::number(tempCounter++);
-        if (::linkat(targetDir, targetName.constData(), dir, m_tempName.constData(), 0) == 0)
-            break;
-        if (errno != EEXIST) {
-            const int err = errno;
-            ::close(targetDir);
-            return fail(ArchiveError::WriteError, errnoText(err));
-        }
-    }
+    const int made = createPrivately([&](const QByteArray &name) {
+        return ::linkat(targetDir, targetName.constData(), dir, name.constData(), 0) == 0;
+    });
     ::close(targetDir);
-    m_fileDir = ::dup(dir);
-    m_fileComponents = components;
-    QByteArray name;
-    const int result = finalName(m_fileDir, components.last(), false, &name);
-    if (result != ArchiveError::NoError) {
-        abortFile();
-        return result;
-    }
-    m_tempName.clear();
-    ::close(m_fileDir);
-    m_fileDir = -1;
-    if (writtenPath) {
-        QStringList c = components;
-        c.last() = QFile::decodeName(name);
-        *writtenPath = pathOf(c);
-    }
-    return ArchiveError::NoError;
+    if (made != ArchiveError::NoError)
+        return made;
+    return placePrivateItem(dir, components, writtenPath);
 }
 
 int SafeWriter::adoptFile(int srcDir, const QByteArray &srcName, const QStringList &components,
@@ -482,17 +459,12 @@ int SafeWriter::adoptFile(int srcDir, const QByteArray &srcName, const QStringLi
     const int dir = openFolder(components.mid(0, components.size() - 1), true, &error);
     if (dir < 0)
         return error;
-    for (;;) {
-        m_tempName = ".vexna-part-" + QByteArray::number(::getpid()) + '-' +
-                     QByteArray::number(tempCounter++);
-        if (::renameat2(srcDir, srcName.constData(), dir, m_tempName.constData(),
-                        RENAME_NOREPLACE) == 0)
-            break;
-        if (errno != EEXIST)
-            return fail(ArchiveError::WriteError, errnoText(errno));
-    }
-    m_fileDir = ::dup(dir);
-    m_fileComponents = components;
+    const int made = createPrivately([&](const QByteArray &name) {
+        return ::renameat2(srcDir, srcName.constData(), dir, name.constData(), RENAME_NOREPLACE) ==
+               0;
+    });
+    if (made != ArchiveError::NoError)
+        return made;
     const int fd = ::openat(dir, m_tempName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         const mode_t perms =
@@ -504,21 +476,7 @@ int SafeWriter::adoptFile(int srcDir, const QByteArray &srcName, const QStringLi
         }
         ::close(fd);
     }
-    QByteArray name;
-    const int result = finalName(m_fileDir, components.last(), false, &name);
-    if (result != ArchiveError::NoError) {
-        abortFile();
-        return result;
-    }
-    m_tempName.clear();
-    ::close(m_fileDir);
-    m_fileDir = -1;
-    if (writtenPath) {
-        QStringList c = components;
-        c.last() = QFile::decodeName(name);
-        *writtenPath = pathOf(c);
-    }
-    return ArchiveError::NoError;
+    return placePrivateItem(dir, components, writtenPath);
 }
 
 void SafeWriter::finish()

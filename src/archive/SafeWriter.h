@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Writes entries below one root folder and nowhere else. Every folder on the
 // way is opened relative to the one above it without following symbolic
@@ -70,6 +72,15 @@ private:
     int openFolder(const QStringList &components, bool create, int *error);
     int finalName(int dirfd, const QString &wanted, bool isDir, QByteArray *name);
     int nameAnonymousFile(QByteArray *name);
+    // Calls create with fresh private names (kept in m_tempName) until it
+    // succeeds; a failure other than "exists" is returned as a write error.
+    int createPrivately(const std::function<bool(const QByteArray &name)> &create);
+    // The item made privately in dir becomes the entry at components, under
+    // its final name (see finalName), and the file state is cleared.
+    int placePrivateItem(int dir, const QStringList &components, QString *writtenPath);
+    // Ends the current file: on success names the written path, on failure
+    // removes what was made.
+    int endFile(int result, const QByteArray &name, QString *writtenPath);
     int fail(int code, const QString &detail);
 
     QString m_rootPath;
