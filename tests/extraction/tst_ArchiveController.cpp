@@ -72,15 +72,7 @@ class ArchiveControllerTest : public QObject
 
     QString makeArchive(const QString &name, const Files &files, const QStringList &switches = {})
     {
-        const QString source = path(QStringLiteral("src-") + name);
-        QDir(source).removeRecursively();
-        ArchiveMaker::writeFiles(source, files);
-        QStringList items = QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const QString archive = path(QStringLiteral("archives/") + name);
-        QDir().mkpath(QFileInfo(archive).absolutePath());
-        if (!ArchiveMaker::make(archive, source, items, switches))
-            return QString();
-        return archive;
+        return ArchiveMaker::makeFrom(m_dir->path(), name, files, switches);
     }
 
     void checkNoTemporaryLeft(const QString &destination)

@@ -202,15 +202,7 @@ class FaultsTest : public QObject
     QString makeArchive(const QString &name, const QList<QPair<QString, QByteArray>> &files,
                         const QStringList &switches = {})
     {
-        const QString source = path("src-" + name);
-        ArchiveMaker::writeFiles(source, files);
-        const QString archive = path("archives/" + name);
-        QDir().mkpath(path("archives"));
-        if (!ArchiveMaker::make(archive, source,
-                                QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                                switches))
-            return {};
-        return archive;
+        return ArchiveMaker::makeFrom(m_dir->path(), name, files, switches);
     }
 
     // Processes (other than this one) whose command line mentions text.

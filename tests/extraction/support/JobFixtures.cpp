@@ -80,4 +80,18 @@ bool make(const QString &archive, const QString &folder, const QStringList &item
            process.exitCode() == 0;
 }
 
+QString makeFrom(const QString &work, const QString &name,
+                 const QList<QPair<QString, QByteArray>> &files, const QStringList &switches)
+{
+    const QString source = work + QStringLiteral("/src-") + name;
+    QDir(source).removeRecursively();
+    writeFiles(source, files);
+    const QString archive = work + QStringLiteral("/archives/") + name;
+    QDir().mkpath(QFileInfo(archive).absolutePath());
+    if (!make(archive, source, QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              switches))
+        return QString();
+    return archive;
+}
+
 } // namespace ArchiveMaker

@@ -90,4 +90,8 @@ void writeFiles(const QString &folder, const QList<QPair<QString, QByteArray>> &
 // Runs 7zz a <archive> <items...> in folder with extra switches; true on success.
 bool make(const QString &archive, const QString &folder, const QStringList &items,
           const QStringList &switches = {});
+// Writes files into <work>/src-<name> (emptied first) and archives all of
+// them as <work>/archives/<name>; the archive's path, empty on failure.
+QString makeFrom(const QString &work, const QString &name,
+                 const QList<QPair<QString, QByteArray>> &files, const QStringList &switches = {});
 } // namespace ArchiveMaker
