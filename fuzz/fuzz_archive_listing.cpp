@@ -2,6 +2,7 @@
 // archive (libarchive; the 7-Zip program is left out so that every input
 // costs microseconds, not a process).
 #include "FuzzTarget.h"
+#include "MemoryFile.h"
 
 #include "archive/ArchiveDelegate.h"
 #include "archive/ArchiveReader.h"
@@ -9,12 +10,10 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace
 {
-int memoryFile = -1;
+MemoryFile *memoryFile = nullptr;
 
 class Delegate : public ArchiveDelegate
 {
@@ -37,16 +36,14 @@ public:
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
-    memoryFile = memfd_create("fuzz-archive", 0);
+    static MemoryFile file("fuzz-archive");
+    memoryFile = &file;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FUZZ_CHECK(memoryFile >= 0);
-    FUZZ_CHECK(ftruncate(memoryFile, 0) == 0);
-    FUZZ_CHECK(pwrite(memoryFile, data, size, 0) == ssize_t(size));
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(memoryFile);
+    const QString path = memoryFile->hold(data, size);
     Delegate delegate;
     int error = 0;
     auto reader = ArchiveReader::open(path, &delegate, QStringLiteral("/nonexistent/7zz"), &error);
