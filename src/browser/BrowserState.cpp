@@ -36,6 +36,12 @@ void BrowserState::listingChanged()
     m_folderTotals.clear();
 }
 
+void BrowserState::adoptChildIndex(QHash<QString, QStringList> index)
+{
+    m_childIndex = std::move(index);
+    m_indexValid = true;
+}
+
 QString BrowserState::descriptionForExtension(const QString &extension)
 {
     if (extension.isEmpty())

@@ -45,6 +45,9 @@ public:
     const QStringList &childKeys(const QString &parentPath);
     // Forget the caches derived from the listing.
     void listingChanged();
+    // Takes the children index of the current listing made elsewhere
+    // (exactly what childKeys would build), after listingChanged().
+    void adoptChildIndex(QHash<QString, QStringList> index);
 
     // The description of the type registered for the key's extension, else
     // "Folder" or "Data" by the record.

@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <unzip.h>
+#include <utility>
 
 using namespace ListingPaths;
 
@@ -164,6 +165,7 @@ std::optional<ArchiveListing>
 GetAllFilesInfoInArchive::getAllInfoFromArchiveFile(const QString &archivePath,
                                                     const QString &parentDirectory)
 {
+    m_childIndex.reset();
     const QString extension = listingExtension(archivePath);
     static const QStringList sevenZipKinds{QStringLiteral("zip"), QStringLiteral("7z"),
                                            QStringLiteral("tar"), QStringLiteral("tgz"),
@@ -259,7 +261,9 @@ GetAllFilesInfoInArchive::fileListForArchiveBy7z(const QString &archivePath)
     }
     if (zipNames.valid())
         parser->setZipNames(zipNames.get());
-    return parser->finish(m_hiddenFiles);
+    ArchiveListing listing = parser->finish(m_hiddenFiles);
+    m_childIndex = parser->takeChildIndex();
+    return listing;
 }
 
 ArchiveListing GetAllFilesInfoInArchive::parseListOutput(const QString &output,
@@ -376,6 +380,11 @@ ArchiveListing GetAllFilesInfoInArchive::fileListForArchive(const QString &archi
         listing.insert(folder.fullPath, folder);
     }
     return listing;
+}
+
+std::optional<QHash<QString, QStringList>> GetAllFilesInfoInArchive::takeChildIndex()
+{
+    return std::exchange(m_childIndex, std::nullopt);
 }
 
 GetAllFilesInfoInArchive::PasswordAnswer

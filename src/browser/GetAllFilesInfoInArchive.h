@@ -58,6 +58,10 @@ public:
     // Nothing when the user cancelled a password prompt.
     std::optional<ArchiveListing> getAllInfoFromArchiveFile(const QString &archivePath,
                                                             const QString &parentDirectory);
+    // The keys of the listing the last call returned grouped by parentPath,
+    // when the source made them on its way (the 7-Zip table does); taken
+    // once.
+    std::optional<QHash<QString, QStringList>> takeChildIndex();
     // The 7-Zip source, with the password loop for 7z.
     std::optional<ArchiveListing> fileListForArchiveBy7z(const QString &archivePath);
     // The library source: lists the archive through the archive-reading library.
@@ -110,4 +114,5 @@ private:
     QWidget *m_promptParent = nullptr;
     PasswordPrompt m_prompt;
     QStringList m_hiddenPatterns;
+    std::optional<QHash<QString, QStringList>> m_childIndex;
 };

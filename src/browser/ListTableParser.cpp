@@ -171,6 +171,7 @@ struct ListTableParser::Private {
     void addRecord(const TableLine &line, QString fullPath);
     void endOutput();
     void addCandidates(const QString &parentPath, const ListingRecord &record);
+    void addChild(const QString &parentPath, const QString &key);
     QString parentFolder(const QString &folder);
     void compareZipNames();
     void applyZipNames();
@@ -185,6 +186,10 @@ struct ListTableParser::Private {
 
     ArchiveListing listing;
     QHash<QString, Candidate> candidates;
+    // The listing's keys by folder, the folder known by where its text lies.
+    QHash<const QChar *, qsizetype> groupOfFolder;
+    QList<std::pair<QString, QStringList>> childGroups;
+    QHash<QString, QStringList> childIndex;
     // The texts of the folders files were seen in, by where the text lies.
     QSet<const QChar *> reachedFolders;
     // Each folder's parent, shared like the folders themselves.
@@ -263,6 +268,11 @@ bool ListTableParser::reportsErrors() const
 ArchiveListing ListTableParser::finish(QStringList *hiddenFiles)
 {
     return d->finish(hiddenFiles);
+}
+
+QHash<QString, QStringList> ListTableParser::takeChildIndex()
+{
+    return std::move(d->childIndex);
 }
 
 void ListTableParser::Private::readBytes(QByteArrayView bytes)
@@ -377,8 +387,20 @@ void ListTableParser::Private::addRecord(const TableLine &line, QString fullPath
         addCandidates(lastParent, record);
     // The same path twice: the upper line's record stays.
     ListingRecord &slot = listing[record.fullPath];
-    if (slot.fullPath.isNull())
+    if (slot.fullPath.isNull()) {
+        addChild(lastParent, record.fullPath);
         slot = std::move(record);
+    }
+}
+
+void ListTableParser::Private::addChild(const QString &parentPath, const QString &key)
+{
+    auto group = groupOfFolder.constFind(parentPath.constData());
+    if (group == groupOfFolder.cend()) {
+        group = groupOfFolder.insert(parentPath.constData(), childGroups.size());
+        childGroups.append({parentPath, {}});
+    }
+    childGroups[*group].second.append(key);
 }
 
 // Folders the table does not list get a record of their own, dated like
@@ -447,6 +469,8 @@ void ListTableParser::Private::applyZipNames()
     listing.clear();
     candidates.clear();
     reachedFolders.clear();
+    groupOfFolder.clear();
+    childGroups.clear();
     hidden.clear();
     lastParent = root;
     for (const TableLine &line : lines) {
@@ -503,8 +527,21 @@ ArchiveListing ListTableParser::Private::finish(QStringList *hiddenFiles)
         folder.isDir = true;
         folder.modificationDate = it->date;
         folder.pathOfCompressionFile = context.archivePath;
+        addChild(folder.parentPath, folder.fullPath);
         listing.insert(folder.fullPath, folder);
     }
     lines = {};
+    // Folder texts are shared but a text may also have been made twice
+    // (a folder's own record and a parent found otherwise): merged by text.
+    childIndex.reserve(childGroups.size());
+    for (auto &[parentPath, keys] : childGroups) {
+        QStringList &children = childIndex[parentPath];
+        if (children.isEmpty())
+            children = std::move(keys);
+        else
+            children += keys;
+    }
+    childGroups = {};
+    groupOfFolder = {};
     return std::move(listing);
 }

@@ -52,6 +52,9 @@ public:
     // appended to hiddenFiles (when given and the context collects them),
     // from the last table line to the first.
     ArchiveListing finish(QStringList *hiddenFiles);
+    // After finish(): the listing's keys grouped by parentPath, as
+    // listingIndexByParentPath() gives them (made while the table was read).
+    QHash<QString, QStringList> takeChildIndex();
 
 private:
     struct Private;

@@ -430,6 +430,9 @@ void PreviewWindowController::listArchive()
         m_lister->getAllInfoFromArchiveFile(m_state.archivePath, QStringLiteral("/"));
     m_state.browserListing = listing ? std::move(*listing) : ArchiveListing();
     m_state.listingChanged();
+    if (std::optional<QHash<QString, QStringList>> index = m_lister->takeChildIndex();
+        index && listing)
+        m_state.adoptChildIndex(std::move(*index));
     m_state.fileCount = 0;
     m_state.folderCount = 0;
     m_state.topLevelPaths.clear();

@@ -314,6 +314,14 @@ void TestListing::outputInPiecesReadsLikeTheWhole()
         QVERIFY2(describe(listing) == records,
                  qPrintable(how + ": " + describe(listing).join(", ")));
         QVERIFY2(hiddenFiles == hidden, qPrintable(how));
+        // The children index made on the way is the one the listing gives.
+        auto sorted = [](QHash<QString, QStringList> index) {
+            for (QStringList &keys : index)
+                keys.sort();
+            return index;
+        };
+        QVERIFY2(sorted(parser.takeChildIndex()) == sorted(listingIndexByParentPath(listing)),
+                 qPrintable(how));
         for (const ListingRecord &record : listing) {
             QVERIFY2(record.modificationDate == QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
                      qPrintable(how + ": " + record.fullPath));
