@@ -632,7 +632,17 @@ QStringList PreviewWindowController::filteredKeys(const QString &identifier)
         return 0;
     };
     QStringList keys;
+    // The walk reads the end of every key, which lies wherever the key was
+    // made: it is fetched a few records ahead, so that the walk does not
+    // wait for memory at every record.
+    auto ahead = m_state.browserListing.cbegin();
+    for (int i = 0; i < 16 && ahead != m_state.browserListing.cend(); ++i)
+        ++ahead;
     for (auto it = m_state.browserListing.cbegin(); it != m_state.browserListing.cend(); ++it) {
+        if (ahead != m_state.browserListing.cend()) {
+            __builtin_prefetch(ahead.key().constData() + ahead.key().size() - 1);
+            ++ahead;
+        }
         const QString &key = it.key();
         // The last "." of the last component, found in one pass from the end.
         const QChar *const begin = key.constData();
