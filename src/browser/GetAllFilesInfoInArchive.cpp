@@ -298,10 +298,17 @@ QStringList GetAllFilesInfoInArchive::getZipFileInfo(const QString &zipPath,
     if (!zip)
         return names;
     unz_global_info64 global;
-    if (unzGetGlobalInfo64(zip, &global) == UNZ_OK && entryCount)
-        entryCount->store(qint64(qMin<ZPOS64_T>(global.number_entry, ZPOS64_T(1) << 40)));
-    if (unzGetGlobalInfo64(zip, &global) == UNZ_OK && unzGoToFirstFile(zip) == UNZ_OK) {
-        names.reserve(qsizetype(qMin<ZPOS64_T>(global.number_entry, 1 << 24)));
+    const bool known = unzGetGlobalInfo64(zip, &global) == UNZ_OK;
+    // The declared count is only believed as far as the file can hold that
+    // many entries (46 bytes each at least): a damaged or hostile zip must
+    // not make room for billions.
+    const ZPOS64_T plausible =
+        known ? qMin<ZPOS64_T>(global.number_entry, ZPOS64_T(qMax<qint64>(file.size(), 0)) / 46)
+              : 0;
+    if (entryCount)
+        entryCount->store(qint64(plausible));
+    if (known && unzGoToFirstFile(zip) == UNZ_OK) {
+        names.reserve(qsizetype(qMin<ZPOS64_T>(plausible, 1 << 24)));
         // A name is at most 65,535 bytes (a 16-bit length), so one buffer
         // holds any name and the entry information is read once.
         QByteArray buffer(0x10000 + 1, Qt::Uninitialized);

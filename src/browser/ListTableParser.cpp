@@ -244,8 +244,6 @@ void ListTableParser::addText(QStringView text)
 void ListTableParser::reserve(qsizetype records)
 {
     d->listing.reserve(records);
-    if (d->context.isZip)
-        d->lines.reserve(size_t(records));
 }
 
 void ListTableParser::setZipNames(QStringList names)
@@ -377,7 +375,8 @@ void ListTableParser::Private::addRecord(const TableLine &line, QString fullPath
     ListingRecord record;
     record.fullPath = line.isDir ? folders.intern(fullPath) : fullPath;
     record.parentPath = lastParent;
-    record.fullPathBy7z = line.by7z == fullPath ? record.fullPath : line.by7z;
+    record.fullPathBy7z =
+        line.by7z.isSharedWith(fullPath) || line.by7z == fullPath ? record.fullPath : line.by7z;
     record.size = line.size;
     record.isDir = line.isDir;
     record.modificationDate = line.date;

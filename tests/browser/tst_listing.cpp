@@ -113,6 +113,7 @@ private slots:
     void datesAroundZoneChanges_data();
     void datesAroundZoneChanges();
     void zipNamesInDirectoryOrder();
+    void implausibleEntryCount();
     void realZipSynthesizesFolders();
     void realZipWithGb18030Names();
     void realTarGzListsTheGzipLayer();
@@ -459,6 +460,32 @@ void TestListing::zipNamesInDirectoryOrder()
     const QString empty = dir.filePath("empty.zip");
     QVERIFY(writeFile(empty, QByteArray()));
     QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(empty), QStringList());
+}
+
+// The entry count a zip declares sizes the listing before 7-Zip prints
+// anything; a count the file cannot hold (here 65,535 entries in a few
+// hundred bytes) is not believed, and the names are still all read.
+void TestListing::implausibleEntryCount()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("count.zip");
+    QVERIFY(writeRawNameZip(archive, {"a.txt", "b/c.txt"}));
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    QVERIFY(end >= 0);
+    std::atomic<qint64> declared{-1};
+    QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(archive, &declared),
+             QStringList({"a.txt", "b/c.txt"}));
+    QCOMPARE(declared.load(), 2);
+    // Entries on this disk and in all: 0xFFFF.
+    bytes.replace(end + 8, 4, QByteArray(4, '\xFF'));
+    QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+    file.close();
+    QCOMPARE(GetAllFilesInfoInArchive::getZipFileInfo(archive, &declared),
+             QStringList({"a.txt", "b/c.txt"}));
+    QVERIFY2(declared.load() <= bytes.size() / 46, qPrintable(QString::number(declared.load())));
 }
 
 void TestListing::realZipSynthesizesFolders()
