@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveEncodings.h"
 #include "archive/ArchiveReader.h"
+#include "archive/ChildProcess.h"
 #include "browser/ListingPaths.h"
 #include "browser/PathInterner.h"
 #include "compression/ArchivePasswordPrompt.h"
@@ -194,6 +195,7 @@ void GetAllFilesInfoInArchive::runList(const QString &archivePath, const QString
         environment.insert(QStringLiteral("TZ"), QStringLiteral(":/etc/localtime"));
         process.setProcessEnvironment(environment);
     }
+    ChildProcess::endsWithParent(process);
     process.start();
     if (!process.waitForStarted())
         return;
@@ -214,15 +216,34 @@ void GetAllFilesInfoInArchive::runList(const QString &archivePath, const QString
         if (zipNames && zipNames->valid() &&
             zipNames->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             parser.setZipNames(zipNames->get());
-        if (!process.waitForReadyRead(-1) && process.state() != QProcess::NotRunning) {
-            // No more output will come (the channel closed): wait for the end.
-            process.waitForFinished(-1);
-            break;
+        // False on a time-out, or when the program has ended.
+        if (!process.waitForReadyRead(50)) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            waiting();
+            continue;
         }
         parser.addOutput(process.readAllStandardOutput());
+        waiting();
     }
     parser.addOutput(process.readAllStandardOutput());
     parser.endOutput();
+}
+
+void GetAllFilesInfoInArchive::waiting() const
+{
+    if (!m_whileWaiting)
+        return;
+    if (m_sinceWaiting.isValid() && m_sinceWaiting.elapsed() < 40)
+        return;
+    m_sinceWaiting.start();
+    m_whileWaiting();
+}
+
+bool GetAllFilesInfoInArchive::shouldStop()
+{
+    waiting();
+    return false;
 }
 
 std::optional<ArchiveListing>

@@ -5,6 +5,7 @@
 #include "browser/ListingRecord.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -52,6 +53,10 @@ public:
     void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
     // Patterns of the system hidden name list (the twelve names, "*" allowed).
     void setSystemHiddenNames(const QStringList &patterns) { m_hiddenPatterns = patterns; }
+    // Called about every 50 ms while a listing waits for the 7-Zip program
+    // or the archive-reading library, so that the caller's window can keep
+    // painting (its busy indicator spinning) during a long listing.
+    void setWhileWaiting(std::function<void()> hook) { m_whileWaiting = std::move(hook); }
 
     // Entry point. parentDirectory is "/" for the archive opened in the
     // browser and the nested archive's fullPath for a nested archive.
@@ -97,8 +102,12 @@ public:
     // the library guessed wrongly.
     void passwordNeeded(ArchiveReader &reader) override;
     QString encodingNameForUndecodableName(const UndecodableName &name) override;
+    // Polled by the library between entries: where its listing waits.
+    bool shouldStop() override;
 
 private:
+    void waiting() const;
+
     // Runs "l" and hands its output to the parser while 7-Zip writes it.
     // expectedRecords, when positive, is how many records to make room for;
     // zipNames, once ready, are handed to the parser.
@@ -115,4 +124,6 @@ private:
     PasswordPrompt m_prompt;
     QStringList m_hiddenPatterns;
     std::optional<QHash<QString, QStringList>> m_childIndex;
+    std::function<void()> m_whileWaiting;
+    mutable QElapsedTimer m_sinceWaiting;
 };

@@ -151,6 +151,12 @@ void PreviewWindowController::windowDidLoad()
     m_lister->setHiddenFileList(&m_state.hiddenFiles);
     m_lister->setPromptParent(m_window);
     m_lister->setSystemHiddenNames(systemHiddenNames());
+    m_lister->setWhileWaiting([] {
+        // Paint and timer events only: no clicks, keys or other programs'
+        // ends reach the browser half-way through a listing.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
+    });
 
     m_model = new ArchiveTreeModel(&m_state, this);
     m_model->validateDrop = [this](FileSystemItem *item, int index) {
@@ -254,6 +260,10 @@ bool PreviewWindowController::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         m_state.dropRefused = false;
     if (watched == m_window) {
+        if (event->type() == QEvent::Close && deferWhileListing([this] { m_window->close(); })) {
+            event->ignore();
+            return true;
+        }
         if (event->type() == QEvent::Close)
             windowWillClose();
         else if (event->type() == QEvent::Resize)
@@ -393,6 +403,8 @@ QString PreviewWindowController::getMD5OfFileAttributes(const QString &path)
 
 void PreviewWindowController::previewCompressedFile(const QString &archivePath)
 {
+    if (deferWhileListing([this, archivePath] { previewCompressedFile(archivePath); }))
+        return;
     m_state.archivePath = archivePath;
     const QString extension = QFileInfo(archivePath).suffix();
     m_state.editable = extension == QLatin1String("zip") || extension == QLatin1String("7z") ||
@@ -422,12 +434,43 @@ void PreviewWindowController::previewCompressedFile(const QString &archivePath)
     QMetaObject::invokeMethod(this, &PreviewWindowController::listArchive, Qt::QueuedConnection);
 }
 
+std::optional<ArchiveListing>
+PreviewWindowController::listKeepingWindowAlive(const QString &archivePath,
+                                                const QString &parentDirectory)
+{
+    ++m_listingDepth;
+    std::optional<ArchiveListing> listing =
+        m_lister->getAllInfoFromArchiveFile(archivePath, parentDirectory);
+    --m_listingDepth;
+    if (m_listingDepth == 0 && !m_afterListing.isEmpty())
+        QMetaObject::invokeMethod(this, &PreviewWindowController::runDeferredActions,
+                                  Qt::QueuedConnection);
+    return listing;
+}
+
+bool PreviewWindowController::deferWhileListing(std::function<void()> action)
+{
+    if (m_listingDepth == 0)
+        return false;
+    m_afterListing.append(std::move(action));
+    return true;
+}
+
+void PreviewWindowController::runDeferredActions()
+{
+    const QList<std::function<void()>> actions = std::exchange(m_afterListing, {});
+    for (const std::function<void()> &action : actions)
+        action();
+}
+
 void PreviewWindowController::listArchive()
 {
+    if (deferWhileListing([this] { listArchive(); }))
+        return;
     m_lister->setBrowserTemporaryFolder(m_state.browserTemporaryFolder);
     m_lister->setBrowserListing(nullptr);
     std::optional<ArchiveListing> listing =
-        m_lister->getAllInfoFromArchiveFile(m_state.archivePath, QStringLiteral("/"));
+        listKeepingWindowAlive(m_state.archivePath, QStringLiteral("/"));
     m_state.browserListing = listing ? std::move(*listing) : ArchiveListing();
     m_state.listingChanged();
     if (std::optional<QHash<QString, QStringList>> index = m_lister->takeChildIndex();
@@ -536,10 +579,12 @@ void PreviewWindowController::shouldCollapseItem(FileSystemItem *item)
 
 void PreviewWindowController::refreshTempAchiveInfo(const QString &copyPath)
 {
+    if (deferWhileListing([this, copyPath] { refreshTempAchiveInfo(copyPath); }))
+        return;
     const QString nestedKey = m_state.singleExtractFile;
     m_lister->setBrowserTemporaryFolder(m_state.browserTemporaryFolder);
     m_lister->setBrowserListing(&m_state.browserListing);
-    std::optional<ArchiveListing> nested = m_lister->getAllInfoFromArchiveFile(copyPath, nestedKey);
+    std::optional<ArchiveListing> nested = listKeepingWindowAlive(copyPath, nestedKey);
     m_lister->setBrowserListing(nullptr);
     int newChildren = 0;
     if (nested) {

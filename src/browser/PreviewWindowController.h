@@ -188,6 +188,13 @@ private:
     QString copyPathFor(const QString &key) const;
     QString ensureTemporaryRoot() const;
     QString unreadableFileImage() const;
+    // Lists an archive while the window keeps painting: the indicator spins
+    // through a long listing. Clicks and keys wait; what would start another
+    // listing or close the window meanwhile runs once the listing ended.
+    std::optional<ArchiveListing> listKeepingWindowAlive(const QString &archivePath,
+                                                         const QString &parentDirectory);
+    bool deferWhileListing(std::function<void()> action);
+    void runDeferredActions();
 
     Dependencies m_deps;
     BrowserState m_state;
@@ -204,6 +211,8 @@ private:
     // The expanded path list as a set, while a rebuild walks the rows.
     QSet<QString> m_expandedLookup;
     int m_dragExtractionsPending = 0;
+    int m_listingDepth = 0;
+    QList<std::function<void()>> m_afterListing;
     bool m_closing = false;
     int m_indicatorColumn = 0;
     bool m_indicatorAscending = true;

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using Selection = BrowserState::Selection;
@@ -30,6 +31,7 @@ private slots:
     void filterMakesFlatList();
     void reExpansionAfterRebuild();
     void damagedArchiveShowsEmptyTree();
+    void slowListingKeepsWindowAlive();
     void startPreviewReadsAndRemovesTheKey();
     void previewPaneToggleAndDivider();
     void quickLookPanelPassesKeysToTheTree();
@@ -309,6 +311,53 @@ void TestPreviewWindowController::damagedArchiveShowsEmptyTree()
     QVERIFY2(controller->infoLine().endsWith(",a total of 0 folders"),
              qPrintable(controller->infoLine()));
     QVERIFY(!controller->isIndicatorRunning());
+}
+
+// A listing that takes long: the window keeps painting and its timers run,
+// the indicator spins; another archive opened and a close asked for meanwhile
+// are carried out after the listing, not inside it.
+void TestPreviewWindowController::slowListingKeepsWindowAlive()
+{
+    using namespace ArchiveFixture;
+    const QString slow = m_dir.filePath("bin/slow-7zz");
+    QVERIFY(writeFile(slow, "#!/bin/sh\nsleep 1\nexec \"" + sevenZip().toUtf8() + "\" \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(m_dir.filePath("other-src/z.txt"), "zed\n"));
+    const QString other = m_dir.filePath("other.zip");
+    QVERIFY(addToArchive(other, m_dir.filePath("other-src"), {"z.txt"}));
+
+    PreviewWindowController::Dependencies deps;
+    deps.sevenZipProgram = slow;
+    deps.sharedSettings = m_shared.get();
+    deps.temporaryRoot = m_dir.filePath("browser-tmp");
+    PreviewWindowController controller(deps);
+    QSignalSpy shown(&controller, &PreviewWindowController::treeShown);
+    controller.window()->show();
+    controller.openWindowOfPreview();
+    controller.previewCompressedFile(m_archive);
+
+    int ticksWhileListing = 0;
+    bool closeRefused = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!shown.isEmpty() || !controller.isIndicatorRunning())
+            return;
+        if (++ticksWhileListing == 5) {
+            controller.previewCompressedFile(other);
+            closeRefused = !controller.window()->close();
+        }
+    });
+    ticker.start(20);
+    QVERIFY(shown.wait(20000));
+    QVERIFY2(ticksWhileListing >= 10, qPrintable(QString::number(ticksWhileListing)));
+    QVERIFY(closeRefused);
+    // The first listing ended as itself, then the second archive was shown
+    // and the window closed.
+    QCOMPARE(controller.state().browserListing.contains("/docs/b.txt"), true);
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(controller.state().archivePath, other);
+    QCOMPARE(visibleRows(controller), QStringList{"/z.txt"});
+    QTRY_VERIFY(!controller.window()->isVisible());
 }
 
 void TestPreviewWindowController::startPreviewReadsAndRemovesTheKey()
