@@ -1,9 +1,11 @@
 // The table of "7zz l": any text the program (or a file posing as its
-// output) prints is read without crashing, and every record it yields has a
-// path inside the archive.
+// output) prints is read without crashing, and the output handed over in
+// pieces (as it arrives while 7-Zip writes) gives the listing, hidden names
+// and children index that the same bytes in one piece give.
 #include "FuzzTarget.h"
 
 #include "browser/GetAllFilesInfoInArchive.h"
+#include "browser/ListTableParser.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -36,5 +38,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ArchiveListing listing =
         GetAllFilesInfoInArchive::parseListOutput(output, context, &hidden);
     (void)listing;
+
+    ListTableParser whole(context);
+    whole.addOutput(bytes);
+    QStringList wholeHidden;
+    const ArchiveListing wholeListing = whole.finish(&wholeHidden);
+
+    ListTableParser pieces(context);
+    const qsizetype piece = 1 + qsizetype(size * 31 % 64);
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        pieces.addOutput(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+    QStringList piecesHidden;
+    const ArchiveListing piecesListing = pieces.finish(&piecesHidden);
+
+    FUZZ_CHECK(piecesHidden == wholeHidden);
+    FUZZ_CHECK(piecesListing.size() == wholeListing.size());
+    for (auto it = wholeListing.cbegin(); it != wholeListing.cend(); ++it) {
+        const auto other = piecesListing.constFind(it.key());
+        FUZZ_CHECK(other != piecesListing.cend());
+        FUZZ_CHECK(other->parentPath == it->parentPath);
+        FUZZ_CHECK(other->fullPathBy7z == it->fullPathBy7z);
+        FUZZ_CHECK(other->size == it->size && other->isDir == it->isDir);
+        FUZZ_CHECK(it.key().startsWith(u'/'));
+    }
+    QHash<QString, QStringList> index = pieces.takeChildIndex();
+    QHash<QString, QStringList> expected = listingIndexByParentPath(piecesListing);
+    FUZZ_CHECK(index.size() == expected.size());
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QStringList got = index.value(it.key());
+        got.sort();
+        it->sort();
+        FUZZ_CHECK(got == *it);
+    }
     return 0;
 }
