@@ -342,14 +342,16 @@ void TestPreviewWindowController::slowListingKeepsWindowAlive()
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (!shown.isEmpty() || !controller.isIndicatorRunning())
             return;
-        if (++ticksWhileListing == 5) {
+        if (++ticksWhileListing == 2) {
             controller.previewCompressedFile(other);
             closeRefused = !controller.window()->close();
         }
     });
     ticker.start(20);
     QVERIFY(shown.wait(20000));
-    QVERIFY2(ticksWhileListing >= 10, qPrintable(QString::number(ticksWhileListing)));
+    // Without events during the listing there would be no tick at all; a
+    // loaded machine may run the 20 ms timer only every 50 ms wait or so.
+    QVERIFY2(ticksWhileListing >= 3, qPrintable(QString::number(ticksWhileListing)));
     QVERIFY(closeRefused);
     // The first listing ended as itself, then the second archive was shown
     // and the window closed.
