@@ -234,7 +234,7 @@ void GetAllFilesInfoInArchive::waiting() const
 {
     if (!m_whileWaiting)
         return;
-    if (m_sinceWaiting.isValid() && m_sinceWaiting.elapsed() < 40)
+    if (m_sinceWaiting.isValid() && m_sinceWaiting.elapsed() < 100)
         return;
     m_sinceWaiting.start();
     m_whileWaiting();

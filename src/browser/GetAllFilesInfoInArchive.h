@@ -53,7 +53,7 @@ public:
     void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
     // Patterns of the system hidden name list (the twelve names, "*" allowed).
     void setSystemHiddenNames(const QStringList &patterns) { m_hiddenPatterns = patterns; }
-    // Called about every 50 ms while a listing waits for the 7-Zip program
+    // Called about every 100 ms while a listing waits for the 7-Zip program
     // or the archive-reading library, so that the caller's window can keep
     // painting (its busy indicator spinning) during a long listing.
     void setWhileWaiting(std::function<void()> hook) { m_whileWaiting = std::move(hook); }
