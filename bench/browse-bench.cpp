@@ -186,7 +186,8 @@ int takeShots(const QString &folder)
               "Day 4  Cascais beach\n\n"
               "Packing: sunscreen, adapters, camera charger\n");
     writeText(source + QString::fromUtf8("/notes/Reiseplan f\xc3\xbcr Lissabon.txt"),
-              "Tag 1: Ankunft, Stra\xc3\x9fenbahn 28\n");
+              "Tag 1: Ankunft, Stra\xc3\x9f"
+              "enbahn 28\n");
     writeText(source + QStringLiteral("/budget.csv"),
               "item,cost\nflights,420\nhotel,610\nfood,300\n");
     writeText(source + QStringLiteral("/README.md"),

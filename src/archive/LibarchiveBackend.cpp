@@ -321,9 +321,8 @@ int LibarchiveBackend::errorCode(struct archive *a, int fallback) const
 ArchiveEncodings::Guess LibarchiveBackend::guessEncoding(const QList<QByteArray> &samples) const
 {
     const ArchiveEncodings::Guess guess = ArchiveEncodings::detect(samples);
-    if (m_format != ARCHIVE_FORMAT_ZIP || samples.isEmpty())
-        return guess;
-    return ArchiveEncodings::preferDosCodePage(samples, guess);
+    return m_format == ARCHIVE_FORMAT_ZIP ? ArchiveEncodings::preferDosCodePage(samples, guess)
+                                          : guess;
 }
 
 int LibarchiveBackend::ensureGuess()

@@ -171,7 +171,6 @@ struct ListTableParser::Private {
     void addRecord(const TableLine &line, QString fullPath);
     void endOutput();
     void addCandidates(const QString &parentPath, const ListingRecord &record);
-    void addChild(const QString &parentPath, const QString &key);
     QString parentFolder(const QString &folder);
     void compareZipNames();
     void applyZipNames();
@@ -187,8 +186,7 @@ struct ListTableParser::Private {
     ArchiveListing listing;
     QHash<QString, Candidate> candidates;
     // The listing's keys by folder, the folder known by where its text lies.
-    QHash<const QChar *, qsizetype> groupOfFolder;
-    QList<std::pair<QString, QStringList>> childGroups;
+    ChildIndexBuilder children;
     QHash<QString, QStringList> childIndex;
     // The texts of the folders files were seen in, by where the text lies.
     QSet<const QChar *> reachedFolders;
@@ -387,19 +385,9 @@ void ListTableParser::Private::addRecord(const TableLine &line, QString fullPath
     // The same path twice: the upper line's record stays.
     ListingRecord &slot = listing[record.fullPath];
     if (slot.fullPath.isNull()) {
-        addChild(lastParent, record.fullPath);
+        children.add(lastParent, record.fullPath);
         slot = std::move(record);
     }
-}
-
-void ListTableParser::Private::addChild(const QString &parentPath, const QString &key)
-{
-    auto group = groupOfFolder.constFind(parentPath.constData());
-    if (group == groupOfFolder.cend()) {
-        group = groupOfFolder.insert(parentPath.constData(), childGroups.size());
-        childGroups.append({parentPath, {}});
-    }
-    childGroups[*group].second.append(key);
 }
 
 // Folders the table does not list get a record of their own, dated like
@@ -468,8 +456,7 @@ void ListTableParser::Private::applyZipNames()
     listing.clear();
     candidates.clear();
     reachedFolders.clear();
-    groupOfFolder.clear();
-    childGroups.clear();
+    children.clear();
     hidden.clear();
     lastParent = root;
     for (const TableLine &line : lines) {
@@ -526,21 +513,10 @@ ArchiveListing ListTableParser::Private::finish(QStringList *hiddenFiles)
         folder.isDir = true;
         folder.modificationDate = it->date;
         folder.pathOfCompressionFile = context.archivePath;
-        addChild(folder.parentPath, folder.fullPath);
+        children.add(folder.parentPath, folder.fullPath);
         listing.insert(folder.fullPath, folder);
     }
     lines = {};
-    // Folder texts are shared but a text may also have been made twice
-    // (a folder's own record and a parent found otherwise): merged by text.
-    childIndex.reserve(childGroups.size());
-    for (auto &[parentPath, keys] : childGroups) {
-        QStringList &children = childIndex[parentPath];
-        if (children.isEmpty())
-            children = std::move(keys);
-        else
-            children += keys;
-    }
-    childGroups = {};
-    groupOfFolder = {};
+    childIndex = children.take();
     return std::move(listing);
 }

@@ -44,32 +44,57 @@ using ArchiveListing = QHash<QString, ListingRecord>;
 // Keys of a listing grouped by parentPath (children in no particular order),
 // for a tree that needs the children of a folder without scanning the whole
 // listing. Built on demand; rebuild after changing the listing.
+// Groups listing keys by their parentPath. The records of one folder normally
+// share their parentPath's data (the lister makes that text once per folder):
+// they are grouped by where the text lies, which hashes a pointer instead of
+// the text, and the groups are merged by text at the end (a text may also
+// have been made twice).
+class ChildIndexBuilder
+{
+public:
+    void add(const QString &parentPath, const QString &key)
+    {
+        auto group = m_groupOfData.constFind(parentPath.constData());
+        if (group == m_groupOfData.cend()) {
+            group = m_groupOfData.insert(parentPath.constData(), m_groups.size());
+            m_groups.append({parentPath, {}});
+        }
+        m_groups[*group].second.append(key);
+    }
+
+    // The index; the builder is empty afterwards.
+    QHash<QString, QStringList> take()
+    {
+        QHash<QString, QStringList> index;
+        index.reserve(m_groups.size());
+        for (auto &[parentPath, keys] : m_groups) {
+            QStringList &children = index[parentPath];
+            if (children.isEmpty())
+                children = std::move(keys);
+            else
+                children += keys;
+        }
+        clear();
+        return index;
+    }
+
+    void clear()
+    {
+        m_groupOfData = {};
+        m_groups = {};
+    }
+
+private:
+    QHash<const QChar *, qsizetype> m_groupOfData;
+    QList<std::pair<QString, QStringList>> m_groups;
+};
+
 inline QHash<QString, QStringList> listingIndexByParentPath(const ArchiveListing &listing)
 {
-    // The records of one folder normally share their parentPath's data (the
-    // lister makes that text once per folder): they are grouped by where the
-    // text lies first, which hashes a pointer instead of the text, and the
-    // groups are then merged by text.
-    QHash<const QChar *, qsizetype> groupOfData;
-    QList<std::pair<QString, QStringList>> groups;
-    for (auto it = listing.cbegin(); it != listing.cend(); ++it) {
-        auto group = groupOfData.constFind(it->parentPath.constData());
-        if (group == groupOfData.cend()) {
-            group = groupOfData.insert(it->parentPath.constData(), groups.size());
-            groups.append({it->parentPath, {}});
-        }
-        groups[*group].second.append(it.key());
-    }
-    QHash<QString, QStringList> index;
-    index.reserve(groups.size());
-    for (auto &[parentPath, keys] : groups) {
-        QStringList &children = index[parentPath];
-        if (children.isEmpty())
-            children = std::move(keys);
-        else
-            children += keys;
-    }
-    return index;
+    ChildIndexBuilder builder;
+    for (auto it = listing.cbegin(); it != listing.cend(); ++it)
+        builder.add(it->parentPath, it.key());
+    return builder.take();
 }
 
 // The nine extensions whose entries the browser can open as nested archives

@@ -64,9 +64,8 @@ void SevenZipProcess::start(const SevenZipCommand &command)
     // program; names 7-Zip printed that way must reach it as they were.
     const bool rawBytes = std::any_of(command.arguments.cbegin(), command.arguments.cend(),
                                       &SevenZipText::hasRawBytes);
-    if (!rawBytes) {
-        ChildProcess::endsWithParent(*process);
-    } else {
+    std::function<void()> execRaw;
+    if (rawBytes) {
         auto storage = std::make_shared<QList<QByteArray>>();
         storage->append(QFile::encodeName(m_program));
         for (const QString &argument : command.arguments)
@@ -77,9 +76,9 @@ void SevenZipProcess::start(const SevenZipCommand &command)
         argv->push_back(nullptr);
         // Runs in the child after its standard streams are connected; only
         // execv, which is safe there. Should it fail, Qt's own exec follows.
-        ChildProcess::endsWithParent(*process,
-                                     [storage, argv] { ::execv(argv->at(0), argv->data()); });
+        execRaw = [storage, argv] { ::execv(argv->at(0), argv->data()); };
     }
+    ChildProcess::endsWithParent(*process, std::move(execRaw));
     process->start(QIODevice::ReadWrite);
     if (process->state() != QProcess::NotRunning || process->error() != QProcess::FailedToStart) {
         if (!command.standardInput.isEmpty())

@@ -30,12 +30,8 @@ class ArchiveControllerTest : public QObject
     std::unique_ptr<ArchiveController> newJob(const QString &archive, ScriptedRow &row,
                                               const QString &destination)
     {
-        ExtractionEnvironment environment;
-        environment.settings = m_settings.get();
-        environment.sharedSettings = m_shared.get();
-        environment.workspace = &m_workspace;
-        environment.sevenZipProgram = ArchiveMaker::sevenZip();
-        auto job = std::make_unique<ArchiveController>(archive, environment);
+        auto job = std::make_unique<ArchiveController>(
+            archive, jobEnvironment(*m_settings, *m_shared, m_workspace));
         job->setTaskView(&row);
         job->setDockTileView(&m_dock);
         job->setDestination(destination);

@@ -44,11 +44,9 @@ int childExtract()
                                {"autoDetectionThreshold", "80"}});
     Settings shared(qEnvironmentVariable("FAULT_SETTINGS") + ".shared");
     RecordingWorkspace workspace;
-    ExtractionEnvironment environment;
-    environment.settings = &settings;
-    environment.sharedSettings = &shared;
-    environment.workspace = &workspace;
-    environment.sevenZipProgram = qEnvironmentVariable("FAULT_SEVENZIP", ArchiveMaker::sevenZip());
+    const ExtractionEnvironment environment =
+        jobEnvironment(settings, shared, workspace,
+                       qEnvironmentVariable("FAULT_SEVENZIP", ArchiveMaker::sevenZip()));
     ScriptedRow row; // every error answers "stop"
     if (qEnvironmentVariableIsSet("FAULT_PASSWORD"))
         row.passwordAnswers = {qEnvironmentVariable("FAULT_PASSWORD")};
@@ -159,7 +157,8 @@ class FaultsTest : public QObject
             return result;
         if (killAfterMs >= 0) {
             QByteArray seen;
-            QTest::qWaitFor(
+            // Killed either way: a child that never says it runs is killed late.
+            (void)QTest::qWaitFor(
                 [&] {
                     seen += process.readAllStandardOutput();
                     return seen.contains("RUNNING") || process.state() == QProcess::NotRunning;
@@ -457,17 +456,11 @@ private slots:
         QVERIFY(QDir().mkpath(dest));
 
         Settings settings(m_settingsFile);
-        settings.registerDefaults({{"createFolder", qEnvironmentVariable("FAULT_FOLDER_MODE", "1")},
-                                   {"autoDetectionThreshold", "80"}});
+        settings.registerDefaults({{"createFolder", "1"}, {"autoDetectionThreshold", "80"}});
         Settings shared(m_settingsFile + ".shared");
         RecordingWorkspace workspace;
-        ExtractionEnvironment environment;
-        environment.settings = &settings;
-        environment.sharedSettings = &shared;
-        environment.workspace = &workspace;
-        environment.sevenZipProgram = ArchiveMaker::sevenZip();
         ScriptedRow row;
-        ArchiveController job(archive, environment);
+        ArchiveController job(archive, jobEnvironment(settings, shared, workspace));
         job.setTaskView(&row);
         job.setDestination(dest);
         job.setDeleteArchive(1);
@@ -526,19 +519,12 @@ private slots:
         QVERIFY(QDir().mkpath(dest));
         {
             Settings settings(m_settingsFile);
-            settings.registerDefaults(
-                {{"createFolder", qEnvironmentVariable("FAULT_FOLDER_MODE", "1")},
-                 {"autoDetectionThreshold", "80"}});
+            settings.registerDefaults({{"createFolder", "1"}, {"autoDetectionThreshold", "80"}});
             Settings shared(m_settingsFile + ".shared");
             RecordingWorkspace workspace;
-            ExtractionEnvironment environment;
-            environment.settings = &settings;
-            environment.sharedSettings = &shared;
-            environment.workspace = &workspace;
-            environment.sevenZipProgram = fake;
             ScriptedRow row;
             row.passwordAnswers = {QString("secret"), QString("secret")};
-            ArchiveController job(archive, environment);
+            ArchiveController job(archive, jobEnvironment(settings, shared, workspace, fake));
             job.setTaskView(&row);
             job.setDestination(dest);
             job.setDeleteArchive(1);

@@ -2,9 +2,9 @@
 // holds, nothing is written outside the destination, the archive is kept and
 // the user is told what was refused.
 #include "extraction/ArchiveController.h"
-#include "extraction/ExtractionScheduler.h"
 #include "extraction/ArchiveTaskView.h"
 #include "extraction/DockTileView.h"
+#include "extraction/ExtractionScheduler.h"
 #include "platform/Settings.h"
 #include "support/JobFixtures.h"
 #include "support/Reliability.h"
@@ -31,12 +31,8 @@ class HostileArchivesTest : public QObject
 
     std::unique_ptr<ArchiveController> newJob(const QString &archive, ScriptedRow &row)
     {
-        ExtractionEnvironment environment;
-        environment.settings = m_settings.get();
-        environment.sharedSettings = m_shared.get();
-        environment.workspace = &m_workspace;
-        environment.sevenZipProgram = ArchiveMaker::sevenZip();
-        auto job = std::make_unique<ArchiveController>(archive, environment);
+        auto job = std::make_unique<ArchiveController>(
+            archive, jobEnvironment(*m_settings, *m_shared, m_workspace));
         job->setTaskView(&row);
         job->setDockTileView(&m_dock);
         job->setDestination(m_dest);
@@ -134,7 +130,9 @@ private slots:
         services.folderPanel = [](QWidget *, const FolderPanelRequest &,
                                   std::function<void(int, const QString &)> done) { done(0, {}); };
         services.modifiers = [] { return Qt::NoModifier; };
-        services.makeTaskView = [] { return new ArchiveTaskView(nullptr, {}, [](const QString &) {}); };
+        services.makeTaskView = [] {
+            return new ArchiveTaskView(nullptr, {}, [](const QString &) {});
+        };
         ExtractionScheduler scheduler(services);
         DockTileView dock;
         dock.setUpdatesWindowIcon(false);
@@ -169,8 +167,7 @@ private slots:
         QTest::addColumn<bool>("refusals");        // the user is told of refused entries
         const QStringList ok{"ok.txt"};
         for (int mode : {3, 1}) {
-            QTest::addRow("link chains, mode %d", mode)
-                << "link-chains.tar" << mode << ok << true;
+            QTest::addRow("link chains, mode %d", mode) << "link-chains.tar" << mode << ok << true;
             QTest::addRow("hard links, mode %d", mode)
                 << "hard-links.tar" << mode << QStringList{"f.txt", "ok"} << true;
             QTest::addRow("4096-byte names, mode %d", mode)

@@ -95,3 +95,14 @@ QString makeFrom(const QString &work, const QString &name,
 }
 
 } // namespace ArchiveMaker
+
+ExtractionEnvironment jobEnvironment(Settings &settings, Settings &shared,
+                                     ExtractionWorkspace &workspace, const QString &sevenZipProgram)
+{
+    ExtractionEnvironment environment;
+    environment.settings = &settings;
+    environment.sharedSettings = &shared;
+    environment.workspace = &workspace;
+    environment.sevenZipProgram = sevenZipProgram;
+    return environment;
+}

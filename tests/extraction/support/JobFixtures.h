@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraction/ArchiveController.h"
 #include "extraction/ArchiveTaskViewInterface.h"
 #include "extraction/DockTileInterface.h"
 #include "extraction/ExtractionWorkspace.h"
@@ -95,3 +96,9 @@ bool make(const QString &archive, const QString &folder, const QStringList &item
 QString makeFrom(const QString &work, const QString &name,
                  const QList<QPair<QString, QByteArray>> &files, const QStringList &switches = {});
 } // namespace ArchiveMaker
+
+// A job's environment in tests: these stores and workspace, and the real
+// 7-Zip program unless another one is named.
+ExtractionEnvironment jobEnvironment(Settings &settings, Settings &shared,
+                                     ExtractionWorkspace &workspace,
+                                     const QString &sevenZipProgram = ArchiveMaker::sevenZip());
